@@ -1,0 +1,17 @@
+# Warnings for every target, set once.
+add_compile_options(-Wall -Wextra)
+if(MOSSGROVE_WERROR)
+    add_compile_options(-Werror)
+endif()
+
+if(MOSSGROVE_SANITIZE)
+    # UBSan errors are fatal so that a test run cannot pass over them.
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
+                        -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined)
+endif()
+
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+    # GL calls are checked (and failures made loud) in debug builds.
+    add_compile_definitions(ENGINE_CHECK_GL=1)
+endif()
