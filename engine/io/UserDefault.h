@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+
+#include "engine/base/Value.h"
+
+namespace engine {
+
+// Small per-user settings by key, kept in "UserDefault.plist" (an XML property-list dictionary)
+// in the storage folder. Every set writes the whole file atomically at once, so a crash never
+// leaves a half-written file. A damaged file is logged and read as empty; the next set repairs it.
+// A key that is missing, or holds a value of another kind, reads as the given default.
+class UserDefault {
+public:
+    static UserDefault* getInstance();
+    // Flushes and drops the shared instance; the next getInstance reads the file again.
+    static void destroyInstance();
+
+    // The folder the file lives in; default $XDG_DATA_HOME/mossgrove or ~/.local/share/mossgrove.
+    // Takes effect for the next getInstance (call destroyInstance first to switch).
+    static void setStorageDirectory(const std::string& dir);
+    static std::string getStorageDirectory();
+    // The full path of the settings file.
+    static std::string getFilePath();
+
+    UserDefault(const UserDefault&) = delete;
+    UserDefault& operator=(const UserDefault&) = delete;
+
+    bool getBoolForKey(const std::string& key, bool defaultValue = false) const;
+    int getIntegerForKey(const std::string& key, int defaultValue = 0) const;
+    float getFloatForKey(const std::string& key, float defaultValue = 0.0f) const;
+    double getDoubleForKey(const std::string& key, double defaultValue = 0.0) const;
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue = "") const;
+
+    void setBoolForKey(const std::string& key, bool value);
+    void setIntegerForKey(const std::string& key, int value);
+    void setFloatForKey(const std::string& key, float value);
+    void setDoubleForKey(const std::string& key, double value);
+    void setStringForKey(const std::string& key, const std::string& value);
+
+    // Writes the file now. Returns false (and logs) when it cannot be written.
+    bool flush();
+
+private:
+    explicit UserDefault(std::string filePath);
+    void set(const std::string& key, Value value);
+    const Value* find(const std::string& key) const;
+
+    std::string m_filePath;
+    ValueMap m_values;
+};
+
+}  // namespace engine
