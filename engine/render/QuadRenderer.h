@@ -1,0 +1,96 @@
+#pragma once
+
+#include <GLES2/gl2.h>
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Mat4.h"
+#include "engine/base/RefPtr.h"
+#include "engine/render/BlendFunc.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+struct V3F_C4B_T2F {
+    float x, y, z;
+    Color4B color;
+    float u, v;
+};
+
+struct Quad {
+    V3F_C4B_T2F tl, bl, tr, br;
+};
+
+// The one path by which the engine draws. Vertices arrive already transformed into the space of
+// the current projection (nodes transform on the CPU) with premultiplied colours. Consecutive
+// draws with the same texture, program and blend function are gathered and sent as one
+// glDrawElements when something changes or flush() is called; the MVP sent is the projection.
+// Pending draws retain their texture and program.
+class QuadRenderer {
+public:
+    static QuadRenderer& getInstance();
+
+    // A null program means the standard textured program. A null texture draws nothing.
+    void drawQuad(const Quad& worldQuad, Texture2D* texture, GLProgram* program, BlendFunc blend);
+    // Untextured triangles (vertexCount a multiple of 3; u and v are ignored). A null program
+    // means the standard position + colour program.
+    void drawTriangles(const V3F_C4B_T2F* vertices, size_t vertexCount,
+                       BlendFunc blend = BlendFunc::ALPHA_PREMULTIPLIED,
+                       GLProgram* program = nullptr);
+    // A filled rectangle in projection space; the colour is straight and premultiplied here.
+    void drawSolidRect(const Rect& rect, const Color4F& color,
+                       BlendFunc blend = BlendFunc::ALPHA_PREMULTIPLIED);
+    void flush();
+
+    // Flushes first.
+    void setProjection(const Mat4& projection);
+    const Mat4& getProjection() const { return m_projection; }
+
+    // Off: one draw call per quad (for measuring what batching saves).
+    void setBatchingEnabled(bool enabled);
+    bool isBatchingEnabled() const { return m_batching; }
+
+    int getDrawCallsThisFrame() const { return m_drawCalls; }
+    int getQuadsThisFrame() const { return m_quads; }
+    int getDrawCallsLastFrame() const { return m_lastDrawCalls; }
+    int getQuadsLastFrame() const { return m_lastQuads; }
+    // Moves this frame's counts to "last frame" and zeroes this frame's.
+    void endFrame();
+    void resetCounters();
+
+    // After a context loss or foreign GL code: forgets the GL objects and state it assumed
+    // (the pending batch is dropped if the context was lost).
+    void invalidateStateCache();
+
+private:
+    QuadRenderer() = default;
+    void beginBatch(Texture2D* texture, GLProgram* program, BlendFunc blend);
+    void ensureBuffers();
+
+    Mat4 m_projection;
+    bool m_batching = true;
+    bool m_flushing = false;
+
+    std::vector<V3F_C4B_T2F> m_vertices;
+    std::vector<GLushort> m_indices;
+    int m_pendingQuads = 0;
+    RefPtr<Texture2D> m_texture;
+    RefPtr<GLProgram> m_program;
+    BlendFunc m_blend = BlendFunc::ALPHA_PREMULTIPLIED;
+    bool m_hasBatch = false;
+
+    GLuint m_vertexBuffer = 0;
+    GLuint m_indexBuffer = 0;
+    unsigned int m_generation = 0;
+
+    int m_drawCalls = 0;
+    int m_quads = 0;
+    int m_lastDrawCalls = 0;
+    int m_lastQuads = 0;
+};
+
+}  // namespace engine
