@@ -1,0 +1,143 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
+
+namespace engine {
+
+class ActionManager;
+class GLView;
+class KeypadDispatcher;
+class Scene;
+class Scheduler;
+class TouchDispatcher;
+class TransitionFade;
+
+// Runs the frame loop: the scene stack, the scheduler and action manager, the view and the
+// draw of the screen. Everything but runOnEngineThread is for the engine thread only.
+//
+// Scene changes (run, replace, push, pop, end) take effect at the next frame step, after its
+// timers and actions. A change asked for while a transition runs first finishes that
+// transition. Replacing or popping cleans up the scene that goes; pushing keeps it, exited.
+class Director {
+public:
+    static Director* getInstance();
+
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
+
+    // The first scene; an assertion when a scene already runs (use replaceScene).
+    void runWithScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    void pushScene(Scene* scene);
+    // Popping the last scene ends the director.
+    void popScene();
+    // The scene being shown (a transition while one runs); nullptr before the first frame.
+    Scene* getRunningScene() const { return m_runningScene.get(); }
+    size_t getSceneCount() const { return m_scenes.size(); }
+    bool isSendCleanupToScene() const { return m_sendCleanupToScene; }
+    // At the next frame the running scene and the stack are exited and cleaned up and the
+    // animation stops; the host's loop quits when it sees isEnding().
+    void end();
+    bool isEnding() const { return m_ending; }
+
+    // The design resolution R.
+    Size getWinSize() const;
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+    // Always a view: the director's own unless another was set (which the caller keeps alive).
+    GLView* getOpenGLView() const { return m_view; }
+    void setOpenGLView(GLView* view);
+
+    // Seconds per frame that the host should pace itself to; 1/60 by default.
+    void setAnimationInterval(double seconds) { m_animationInterval = seconds; }
+    double getAnimationInterval() const { return m_animationInterval; }
+    // While stopped, mainLoop runs queued functions and drains the pool but advances nothing
+    // and draws nothing.
+    void startAnimation() { m_animating = true; }
+    void stopAnimation() { m_animating = false; }
+    bool isAnimating() const { return m_animating; }
+
+    // One frame: queued engine-thread functions, timers and actions (dt seconds), the pending
+    // scene change, the screen draw (when screen drawing is on), the autorelease pool drained.
+    void mainLoop(float dt);
+    float getDeltaTime() const { return m_deltaTime; }
+    unsigned int getTotalFrames() const { return m_totalFrames; }
+
+    // Thread-safe: fn runs on the engine thread at the start of the next frame step.
+    void runOnEngineThread(std::function<void()> fn);
+
+    // The screen: the framebuffer object the running scene draws into (0 for a window's
+    // default framebuffer). mainLoop draws it only while screen drawing is on (default on).
+    void setScreenFramebuffer(unsigned int framebuffer) { m_screenFramebuffer = framebuffer; }
+    unsigned int getScreenFramebuffer() const { return m_screenFramebuffer; }
+    void setScreenDrawingEnabled(bool enabled) { m_screenDrawing = enabled; }
+    bool isScreenDrawingEnabled() const { return m_screenDrawing; }
+    // Clears the screen and draws the running scene into it now, with the world projection
+    // of the visible area over the whole frame.
+    void drawScene();
+    void setClearColor(const Color4F& color) { m_clearColor = color; }
+    const Color4F& getClearColor() const { return m_clearColor; }
+    // Re-applies the GL state the director draws with (after a context loss).
+    void setGLDefaultValues();
+
+    // QuadRenderer counts of the last finished frame.
+    int getDrawCallsLastFrame() const { return m_drawCallsLastFrame; }
+    int getQuadsLastFrame() const { return m_quadsLastFrame; }
+
+    Scheduler* getScheduler() const { return m_scheduler.get(); }
+    ActionManager* getActionManager() const { return m_actionManager.get(); }
+    TouchDispatcher* getTouchDispatcher() const { return m_touchDispatcher.get(); }
+    KeypadDispatcher* getKeypadDispatcher() const { return m_keypadDispatcher.get(); }
+
+    // Exits and cleans up every scene at once and forgets queued work, timers, actions,
+    // touch handlers and pending changes; animation on. For hosts shutting down and tests.
+    void reset();
+
+private:
+    Director();
+    ~Director();
+    friend class TransitionFade;
+
+    void finishRunningTransition();
+    void setNextScene();
+    void purge();
+    void transitionFinished(TransitionFade* transition, Scene* inScene);
+    void runQueuedFunctions();
+
+    std::unique_ptr<Scheduler> m_scheduler;
+    std::unique_ptr<ActionManager> m_actionManager;
+    std::unique_ptr<TouchDispatcher> m_touchDispatcher;
+    std::unique_ptr<KeypadDispatcher> m_keypadDispatcher;
+    std::unique_ptr<GLView> m_ownView;
+    GLView* m_view = nullptr;
+
+    std::vector<RefPtr<Scene>> m_scenes;  // the stack; the back is the scene to show
+    RefPtr<Scene> m_runningScene;
+    RefPtr<Scene> m_nextScene;
+    bool m_sendCleanupToScene = false;
+    bool m_ending = false;
+    bool m_purgePending = false;
+
+    double m_animationInterval = 1.0 / 60.0;
+    bool m_animating = true;
+    float m_deltaTime = 0.0f;
+    unsigned int m_totalFrames = 0;
+
+    unsigned int m_screenFramebuffer = 0;
+    bool m_screenDrawing = true;
+    Color4F m_clearColor = Color4F::BLACK;
+    int m_drawCallsLastFrame = 0;
+    int m_quadsLastFrame = 0;
+
+    std::mutex m_queueMutex;
+    std::vector<std::function<void()>> m_queue;
+};
+
+}  // namespace engine

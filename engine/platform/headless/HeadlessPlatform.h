@@ -1,0 +1,92 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/base/Geometry.h"
+
+// The headless platform: no window, no input devices, no real time. It makes a GL context on
+// Mesa's surfaceless EGL platform and an off-screen framebuffer of the frame size as the
+// screen, steps the director in fixed 1/60 s frames, injects touches in frame pixels and reads
+// the screen back as images. It cannot show anything or pace itself to a display.
+//
+// Drawing the screen costs per pixel on software GL, so by default the screen is drawn only
+// for frames that are looked at: requestDraw() marks the next step, and reading the screen
+// draws the current state first if the last step was not drawn. Render textures that the game
+// draws into always draw.
+
+namespace engine {
+
+class HeadlessGLContext;
+class Image;
+
+class HeadlessPlatform {
+public:
+    struct Options {
+        int frameWidth = 768;
+        int frameHeight = 1024;
+        bool drawEveryFrame = false;
+    };
+
+    // nullptr (with a log line) when no GL context can be made. Sets up the director's view
+    // with the frame size, the default programs, and the screen framebuffer.
+    static std::unique_ptr<HeadlessPlatform> create(const Options& options);
+    ~HeadlessPlatform();
+    HeadlessPlatform(const HeadlessPlatform&) = delete;
+    HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
+
+    static constexpr float FRAME_TIME = 1.0f / 60.0f;
+
+    Size getFrameSize() const;
+    // Virtual seconds stepped so far.
+    double getTime() const { return m_time; }
+
+    // Runs `frames` director frames of FRAME_TIME each.
+    void step(int frames = 1);
+    // Runs as many frames as cover `seconds` (rounded to the nearest frame, at least one).
+    void advance(double seconds);
+
+    void setDrawEveryFrame(bool enabled) { m_drawEveryFrame = enabled; }
+    bool isDrawEveryFrame() const { return m_drawEveryFrame; }
+    // The next step draws the screen.
+    void requestDraw() { m_drawRequested = true; }
+
+    // Touches in frame pixels, origin top-left, y down; dispatched at once.
+    void touchBegan(int id, float x, float y);
+    void touchMoved(int id, float x, float y);
+    void touchEnded(int id, float x, float y);
+    void touchCancelled(int id, float x, float y);
+    // A touch at (x, y) that begins and ends without moving.
+    void tap(float x, float y, int id = 0);
+
+    // The screen as an upright image (autoreleased), drawing it first if the last step did not.
+    Image* readScreen();
+    // The RGBA pixel at frame pixel (x, y), origin top-left; drawn first like readScreen.
+    uint32_t readPixel(int x, int y);
+    // Writes the screen as PNG; false and a log line on failure.
+    bool saveScreenshot(const std::string& path);
+
+    // Destroys the GL context and makes a new one, then runs the engine's reload path as a
+    // host does when its surface comes back: "event_come_to_background" is posted first (as
+    // when the surface went away), then programs and textures are reloaded, the screen
+    // framebuffer and render textures are re-created, and "event_come_to_foreground" is posted.
+    bool simulateContextLoss();
+
+private:
+    HeadlessPlatform() = default;
+    bool createScreen();
+    void destroyScreen();
+    void ensureDrawn();
+
+    std::unique_ptr<HeadlessGLContext> m_context;
+    unsigned int m_framebuffer = 0;
+    unsigned int m_colorTexture = 0;
+    int m_width = 0;
+    int m_height = 0;
+    double m_time = 0.0;
+    bool m_drawEveryFrame = false;
+    bool m_drawRequested = false;
+    bool m_lastStepDrawn = false;
+};
+
+}  // namespace engine

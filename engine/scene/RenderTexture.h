@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+class FrameBuffer;
+class Image;
+class Sprite;
+class Texture2D;
+
+// An off-screen canvas of w x h pixels as a node. Between begin() and end(), drawing goes to
+// the canvas in canvas pixels (origin bottom-left, y up, one texel per point); begin/end pairs
+// nest. Its pixels are premultiplied.
+//
+// The canvas is shown by its display sprite, a child at the render texture's origin with anchor
+// (0.5, 0.5) and a y-scale of -1, so it appears upright.
+//
+// The render texture observes "event_come_to_background" (it keeps a copy of its pixels) and
+// "event_come_to_foreground" (it re-creates its frame buffer after a context loss and puts the
+// kept pixels back) with itself as the observer target.
+class RenderTexture : public Node {
+public:
+    // nullptr when the frame buffer cannot be made (a log line says why).
+    static RenderTexture* create(int width, int height);
+    ~RenderTexture() override;
+
+    void begin();
+    void end();
+    void beginWithClear(float r, float g, float b, float a);
+    // Clears the canvas to a premultiplied colour; works inside or outside begin/end.
+    void clear(float r, float g, float b, float a);
+
+    Sprite* getSprite() const { return m_sprite.get(); }
+    Texture2D* getTexture() const;
+    int getPixelsWide() const { return m_width; }
+    int getPixelsHigh() const { return m_height; }
+
+    // An upright, autoreleased image of the canvas (top row first), premultiplied.
+    Image* newImage();
+    // A full path, or a name in the writable folder; PNG or JPEG by extension.
+    bool saveToFile(const std::string& path, bool isToRGB = true);
+
+    // Re-creates the frame buffer (empty) after the GL context was lost.
+    void recreate();
+
+private:
+    RenderTexture() = default;
+    bool initWithSize(int width, int height);
+    void onBackground();
+    void onForeground();
+    void restoreFromImage(Image* image);
+
+    std::unique_ptr<FrameBuffer> m_frameBuffer;
+    RefPtr<Sprite> m_sprite;
+    RefPtr<Image> m_keptImage;
+    int m_width = 0;
+    int m_height = 0;
+};
+
+}  // namespace engine
