@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Ref;
+
+using NotificationCallback = std::function<void(Ref* object)>;
+
+// Named notifications to observers. An observer is a (target, name) pair; the target is any
+// pointer and is not retained, so an object must remove its observers before it dies.
+// Observers added or removed while a notification is being posted are safe: one removed during
+// a post is not called afterwards, one added during a post is first called by the next post.
+class NotificationCenter {
+public:
+    static NotificationCenter& getInstance();
+
+    // With a sender, the observer only hears posts whose object is that sender.
+    // Adding the same (target, name) twice keeps the first and ignores the second.
+    void addObserver(void* target, NotificationCallback callback, const std::string& name,
+                     Ref* sender = nullptr);
+    void removeObserver(void* target, const std::string& name);
+    // Returns how many observers were removed.
+    int removeAllObservers(void* target);
+    bool hasObserver(void* target, const std::string& name) const;
+    void postNotification(const std::string& name, Ref* object = nullptr);
+
+private:
+    struct Observer {
+        void* target;
+        std::string name;
+        NotificationCallback callback;
+        Ref* sender;
+        bool removed;
+        unsigned long long generation;
+    };
+    void compact();
+
+    std::vector<Observer*> m_observers;
+    int m_postDepth = 0;
+    unsigned long long m_generation = 0;
+};
+
+}  // namespace engine

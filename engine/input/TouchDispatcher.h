@@ -1,0 +1,74 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/base/RefPtr.h"
+#include "engine/input/Touch.h"
+
+namespace engine {
+
+// Receiver of targeted touches. The dispatcher does not own delegates: a delegate removes
+// itself (TouchDispatcher::removeDelegate) before it is destroyed; Layer does so on exit.
+class TouchDelegate {
+public:
+    virtual ~TouchDelegate() = default;
+    // Return true to claim the touch: its moves and its end or cancel then come here.
+    virtual bool onTouchBegan(Touch* touch, Event* event) = 0;
+    virtual void onTouchMoved(Touch*, Event*) {}
+    virtual void onTouchEnded(Touch*, Event*) {}
+    virtual void onTouchCancelled(Touch*, Event*) {}
+};
+
+// Targeted touch dispatch. Handlers are asked in priority order (lower first); among equal
+// priorities the one registered last is asked first. A handler that claims a touch on began
+// receives its moves and its end or cancel; if it swallows, handlers after it never see that
+// touch. Handlers added or removed while touches are dispatched are safe: a removed handler
+// hears nothing more, an added one takes part from the next touch event on.
+class TouchDispatcher {
+public:
+    TouchDispatcher() = default;
+    ~TouchDispatcher();
+    TouchDispatcher(const TouchDispatcher&) = delete;
+    TouchDispatcher& operator=(const TouchDispatcher&) = delete;
+
+    // Adding a delegate that is already registered changes nothing.
+    void addTargetedDelegate(TouchDelegate* delegate, int priority, bool swallowsTouches);
+    void removeDelegate(TouchDelegate* delegate);
+    void removeAllDelegates();
+    void setPriority(int priority, TouchDelegate* delegate);
+    bool hasDelegate(const TouchDelegate* delegate) const;
+
+    void touchesBegan(const std::vector<Touch*>& touches);
+    void touchesMoved(const std::vector<Touch*>& touches);
+    void touchesEnded(const std::vector<Touch*>& touches);
+    void touchesCancelled(const std::vector<Touch*>& touches);
+
+    // While off, touch events are dropped (the director turns it off during transitions).
+    void setDispatchEvents(bool dispatch) { m_dispatchEvents = dispatch; }
+    bool isDispatchEvents() const { return m_dispatchEvents; }
+    // Sends a cancel for every claimed touch to its handler and forgets the claims.
+    void cancelAllClaimedTouches();
+
+private:
+    enum class Phase { Moved, Ended, Cancelled };
+    struct Handler {
+        TouchDelegate* delegate;
+        int priority;
+        bool swallows;
+        unsigned long long order;  // registration sequence number
+        bool removed;
+        std::vector<RefPtr<Touch>> claimed;
+    };
+
+    void dispatchClaimed(const std::vector<Touch*>& touches, Phase phase);
+    void sortHandlers();
+    void compact();
+    std::vector<Handler*> snapshot() const;
+
+    std::vector<Handler*> m_handlers;  // in asking order
+    unsigned long long m_nextOrder = 0;
+    int m_dispatchDepth = 0;
+    bool m_dispatchEvents = true;
+};
+
+}  // namespace engine
