@@ -6,17 +6,18 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <gtest/gtest.h>
-#include <pugixml.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "engine/io/FileUtils.h"
 
 namespace {
 
@@ -81,31 +82,31 @@ bool isMusic(const std::string& name) {
     return name == "MenuBGMMusic" || name == "BGMMusic";
 }
 
-// Sound name -> "FileName" of DoreriVEDConfig.plist's "SoundInfo"; entries without a string
-// "FileName" map to "".
+// Points the engine's file lookup at Resources/ with the search paths the game adds at launch.
+void useGameSearchPaths() {
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    files.setDefaultResourceRootPath(kResources);
+    files.setSearchPaths({"ImageSource", "Music", "en.lproj", "fonts", "ja.lproj", "zh-Hans.lproj",
+                          "zh-Hant.lproj"});
+}
+
+// Sound name -> "FileName" of DoreriVEDConfig.plist's "SoundInfo", read as the game reads it;
+// an entry without a string "FileName" maps to "".
 std::map<std::string, std::string> loadSoundTable() {
+    useGameSearchPaths();
     std::map<std::string, std::string> table;
-    pugi::xml_document doc;
-    if (!doc.load_file((kResources + "/DoreriVEDConfig.plist").c_str())) {
+    const engine::ValueMap config =
+        engine::FileUtils::getInstance().getValueMapFromFile("DoreriVEDConfig.plist");
+    auto info = config.find("SoundInfo");
+    if (info == config.end()) {
         return table;
     }
-    pugi::xml_node root = doc.child("plist").child("dict");
-    for (pugi::xml_node key = root.child("key"); key; key = key.next_sibling("key")) {
-        if (std::strcmp(key.child_value(), "SoundInfo") != 0) {
-            continue;
-        }
-        pugi::xml_node info = key.next_sibling();
-        for (pugi::xml_node name = info.child("key"); name; name = name.next_sibling("key")) {
-            std::string file;
-            pugi::xml_node entry = name.next_sibling();
-            for (pugi::xml_node k = entry.child("key"); k; k = k.next_sibling("key")) {
-                if (std::strcmp(k.child_value(), "FileName") == 0 &&
-                    std::strcmp(k.next_sibling().name(), "string") == 0) {
-                    file = k.next_sibling().child_value();
-                }
-            }
-            table[name.child_value()] = file;
-        }
+    for (const auto& [name, entry] : info->second.asValueMap()) {
+        const engine::ValueMap& fields = entry.asValueMap();
+        auto file = fields.find("FileName");
+        const bool isString =
+            file != fields.end() && file->second.getType() == engine::Value::Type::String;
+        table[name] = isString ? file->second.asString() : "";
     }
     return table;
 }
@@ -116,7 +117,10 @@ TEST(SoundTable, NamesEveryVocabularySoundAndNothingElse) {
     const auto names = vocabulary();
     for (const std::string& name : names) {
         auto it = table.find(name);
-        ASSERT_NE(it, table.end()) << name << " has no entry";
+        if (it == table.end()) {
+            ADD_FAILURE() << name << " has no entry in SoundInfo";
+            continue;
+        }
         EXPECT_FALSE(it->second.empty()) << name << " has no FileName";
     }
     const std::set<std::string> known(names.begin(), names.end());
@@ -187,9 +191,12 @@ std::map<std::string, std::string> SoundFile::s_table;
 TEST_P(SoundFile, DecodesAudiblyAndFitsItsUse) {
     const std::string& name = GetParam();
     auto it = s_table.find(name);
-    ASSERT_NE(it, s_table.end()) << name << " is not in the sound table";
-    const std::string path = kResources + "/Music/" + it->second;
-    ASSERT_TRUE(std::filesystem::is_regular_file(path)) << path << " is missing";
+    ASSERT_TRUE(it != s_table.end()) << name << " is not in the sound table";
+    const std::string path = engine::FileUtils::getInstance().fullPathForFilename(it->second);
+    ASSERT_FALSE(path.empty()) << it->second << " (" << name << ") is not found";
+    EXPECT_EQ(std::filesystem::weakly_canonical(path).parent_path(),
+              std::filesystem::weakly_canonical(kResources + "/Music"))
+        << path << " lies outside Resources/Music";
 
     Decoded sound;
     ASSERT_TRUE(decode(path, sound)) << path << ": " << Mix_GetError();
