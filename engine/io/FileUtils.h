@@ -57,10 +57,13 @@ public:
     bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath) const;
     bool writeStringToFile(const std::string& text, const std::string& fullPath) const;
 
-    // The folder the game may write into, ending with '/'. Defaults to the user data folder
-    // ($XDG_DATA_HOME/mossgrove or ~/.local/share/mossgrove).
+    // The folder the game may write into, ending with '/'. Defaults to the user data folder;
+    // it may not exist yet (createDirectory it before writing).
     std::string getWritablePath() const;
     void setWritablePath(const std::string& dir);
+
+    // $XDG_DATA_HOME/mossgrove/ or ~/.local/share/mossgrove/ (may not exist yet).
+    static std::string defaultUserDataDirectory();
 
     // Recursive; mode 0777 under the process umask. True if the folder exists afterwards.
     bool createDirectory(const std::string& path) const;

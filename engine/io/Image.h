@@ -49,8 +49,10 @@ public:
     bool encodeJpeg(std::vector<uint8_t>& out, int quality = 90) const;
 
 private:
-    bool decodePng(const uint8_t* data, size_t size);
-    bool decodeJpeg(const uint8_t* data, size_t size);
+    // Each logs one line naming the source on failure.
+    bool decode(const uint8_t* data, size_t size, const std::string& name);
+    bool decodePng(const uint8_t* data, size_t size, std::string& error);
+    bool decodeJpeg(const uint8_t* data, size_t size, std::string& error);
     void clear();
 
     std::vector<uint8_t> m_data;

@@ -9,7 +9,9 @@ namespace engine {
 // Small per-user settings by key, kept in "UserDefault.plist" (an XML property-list dictionary)
 // in the storage folder. Every set writes the whole file atomically at once, so a crash never
 // leaves a half-written file. A damaged file is logged and read as empty; the next set repairs it.
-// A key that is missing, or holds a value of another kind, reads as the given default.
+// A missing key reads as the given default; a stored value of another scalar kind is converted
+// (an integer read as a float, "12" read as an integer).
+// Not thread-safe: use it from the engine thread.
 class UserDefault {
 public:
     static UserDefault* getInstance();
@@ -48,6 +50,7 @@ private:
 
     std::string m_filePath;
     ValueMap m_values;
+    bool m_unsaved = false;
 };
 
 }  // namespace engine
