@@ -62,8 +62,8 @@ public:
     void endFrame();
     void resetCounters();
 
-    // After a context loss or foreign GL code: forgets the GL objects and state it assumed
-    // (the pending batch is dropped if the context was lost).
+    // After a context loss or foreign GL code: forgets the GL buffers of a lost context. All
+    // other GL state (program, blend, texture on unit 0, attributes) is set at every draw.
     void invalidateStateCache();
 
 private:
@@ -77,7 +77,6 @@ private:
 
     std::vector<V3F_C4B_T2F> m_vertices;
     std::vector<GLushort> m_indices;
-    int m_pendingQuads = 0;
     RefPtr<Texture2D> m_texture;
     RefPtr<GLProgram> m_program;
     BlendFunc m_blend = BlendFunc::ALPHA_PREMULTIPLIED;

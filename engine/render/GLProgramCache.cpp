@@ -1,0 +1,78 @@
+#include "engine/render/GLProgramCache.h"
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace {
+
+struct StandardProgram {
+    const char* key;
+    const char* (*vertex)();
+    const char* (*fragment)();
+};
+
+const StandardProgram kStandardPrograms[] = {
+    {GLProgram::SHADER_POSITION_TEXTURE_COLOR, &GLProgram::positionTextureColorVertexSource,
+     &GLProgram::positionTextureColorFragmentSource},
+    {GLProgram::SHADER_POSITION_COLOR, &GLProgram::positionColorVertexSource,
+     &GLProgram::positionColorFragmentSource},
+};
+
+}  // namespace
+
+GLProgramCache& GLProgramCache::getInstance() {
+    static GLProgramCache instance;
+    return instance;
+}
+
+GLProgram* GLProgramCache::getGLProgram(const std::string& key) const {
+    auto it = m_programs.find(key);
+    return it == m_programs.end() ? nullptr : it->second.get();
+}
+
+void GLProgramCache::addGLProgram(GLProgram* program, const std::string& key) {
+    if (!program) {
+        ENGINE_LOG_ERROR("GLProgramCache", "addGLProgram: no program for key \"%s\"", key.c_str());
+        return;
+    }
+    m_programs[key] = program;
+}
+
+void GLProgramCache::loadDefaultGLPrograms() {
+    for (const auto& standard : kStandardPrograms) {
+        if (getGLProgram(standard.key)) {
+            continue;
+        }
+        if (GLProgram* program =
+                GLProgram::createWithByteArrays(standard.vertex(), standard.fragment())) {
+            addGLProgram(program, standard.key);
+        } else {
+            ENGINE_LOG_ERROR("GLProgramCache", "the standard program \"%s\" failed to build",
+                             standard.key);
+        }
+    }
+}
+
+void GLProgramCache::reloadDefaultGLPrograms() {
+    for (const auto& standard : kStandardPrograms) {
+        if (GLProgram* program = getGLProgram(standard.key)) {
+            program->reload();
+        }
+    }
+    loadDefaultGLPrograms();
+}
+
+void GLProgramCache::reloadAllGLPrograms() {
+    for (auto& [key, program] : m_programs) {
+        if (!program->reload()) {
+            ENGINE_LOG_ERROR("GLProgramCache", "program \"%s\" failed to reload", key.c_str());
+        }
+    }
+}
+
+void GLProgramCache::purge() {
+    m_programs.clear();
+}
+
+}  // namespace engine

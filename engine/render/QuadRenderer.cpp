@@ -1,0 +1,214 @@
+#include "engine/render/QuadRenderer.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "engine/render/GLCheck.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/GLProgramCache.h"
+
+namespace engine {
+
+namespace {
+
+// Indices are 16-bit, so one batch holds at most this many vertices.
+constexpr size_t kMaxBatchVertices = 65532;
+
+GLProgram* standardProgram(const char* key) {
+    GLProgramCache& cache = GLProgramCache::getInstance();
+    GLProgram* program = cache.getGLProgram(key);
+    if (!program) {
+        cache.loadDefaultGLPrograms();
+        program = cache.getGLProgram(key);
+    }
+    return program;
+}
+
+}  // namespace
+
+QuadRenderer& QuadRenderer::getInstance() {
+    static QuadRenderer instance;
+    return instance;
+}
+
+void QuadRenderer::beginBatch(Texture2D* texture, GLProgram* program, BlendFunc blend) {
+    m_texture = texture;
+    m_program = program;
+    m_blend = blend;
+    m_hasBatch = true;
+}
+
+void QuadRenderer::drawQuad(const Quad& worldQuad, Texture2D* texture, GLProgram* program,
+                            BlendFunc blend) {
+    if (!texture) {
+        return;
+    }
+    if (!program) {
+        program = standardProgram(GLProgram::SHADER_POSITION_TEXTURE_COLOR);
+        if (!program) {
+            return;
+        }
+    }
+    if (!m_hasBatch || m_texture.get() != texture || m_program.get() != program ||
+        m_blend != blend || m_vertices.size() + 4 > kMaxBatchVertices) {
+        flush();
+        beginBatch(texture, program, blend);
+    }
+    auto base = static_cast<GLushort>(m_vertices.size());
+    m_vertices.push_back(worldQuad.tl);
+    m_vertices.push_back(worldQuad.bl);
+    m_vertices.push_back(worldQuad.tr);
+    m_vertices.push_back(worldQuad.br);
+    const GLushort order[6] = {0, 1, 2, 3, 2, 1};
+    for (GLushort i : order) {
+        m_indices.push_back(static_cast<GLushort>(base + i));
+    }
+    ++m_quads;
+    if (!m_batching) {
+        flush();
+    }
+}
+
+void QuadRenderer::drawTriangles(const V3F_C4B_T2F* vertices, size_t vertexCount, BlendFunc blend,
+                                 GLProgram* program) {
+    vertexCount -= vertexCount % 3;
+    if (!vertices || vertexCount == 0) {
+        return;
+    }
+    if (!program) {
+        program = standardProgram(GLProgram::SHADER_POSITION_COLOR);
+        if (!program) {
+            return;
+        }
+    }
+    for (size_t start = 0; start < vertexCount;) {
+        size_t room = kMaxBatchVertices - (m_hasBatch ? m_vertices.size() : 0);
+        if (!m_hasBatch || m_texture || m_program.get() != program || m_blend != blend ||
+            room < 3) {
+            flush();
+            beginBatch(nullptr, program, blend);
+            room = kMaxBatchVertices;
+        }
+        size_t count = std::min(vertexCount - start, room - room % 3);
+        for (size_t i = 0; i < count; ++i) {
+            m_indices.push_back(static_cast<GLushort>(m_vertices.size()));
+            m_vertices.push_back(vertices[start + i]);
+        }
+        start += count;
+    }
+    if (!m_batching) {
+        flush();
+    }
+}
+
+void QuadRenderer::drawSolidRect(const Rect& rect, const Color4F& color, BlendFunc blend) {
+    Color4F premultiplied{color.r * color.a, color.g * color.a, color.b * color.a, color.a};
+    Color4B c = premultiplied.toColor4B();
+    V3F_C4B_T2F bl{rect.getMinX(), rect.getMinY(), 0, c, 0, 0};
+    V3F_C4B_T2F br{rect.getMaxX(), rect.getMinY(), 0, c, 0, 0};
+    V3F_C4B_T2F tl{rect.getMinX(), rect.getMaxY(), 0, c, 0, 0};
+    V3F_C4B_T2F tr{rect.getMaxX(), rect.getMaxY(), 0, c, 0, 0};
+    const V3F_C4B_T2F triangles[6] = {bl, br, tl, tl, br, tr};
+    drawTriangles(triangles, 6, blend);
+}
+
+void QuadRenderer::ensureBuffers() {
+    if (m_generation != GLContext::generation()) {
+        m_vertexBuffer = 0;
+        m_indexBuffer = 0;
+    }
+    if (!m_vertexBuffer) {
+        glGenBuffers(1, &m_vertexBuffer);
+        glGenBuffers(1, &m_indexBuffer);
+        m_generation = GLContext::generation();
+    }
+}
+
+void QuadRenderer::flush() {
+    // Setting the MVP below goes through the program's setter, which flushes: not again.
+    if (m_flushing || !m_hasBatch) {
+        return;
+    }
+    if (m_indices.empty()) {
+        m_hasBatch = false;
+        m_texture = nullptr;
+        m_program = nullptr;
+        return;
+    }
+    m_flushing = true;
+    ensureBuffers();
+
+    m_program->use();
+    m_program->setUniformsForBuiltins(m_projection);
+    glEnable(GL_BLEND);
+    glBlendFunc(m_blend.src, m_blend.dst);
+    // Unit 0 explicitly: others bind extra textures on unit 1 and may leave it active.
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_texture ? m_texture->getName() : 0);
+
+    constexpr GLsizei stride = sizeof(V3F_C4B_T2F);
+    glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertices.size() * stride),
+                 m_vertices.data(), GL_STREAM_DRAW);
+    glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_POSITION);
+    glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_COLOR);
+    glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_TEX_COORD);
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(V3F_C4B_T2F, x)));
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(V3F_C4B_T2F, color)));
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(V3F_C4B_T2F, u)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(m_indices.size() * sizeof(GLushort)), m_indices.data(),
+                 GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_indices.size()), GL_UNSIGNED_SHORT,
+                   nullptr);
+    // Code that draws from client memory must not find our buffers bound.
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    ++m_drawCalls;
+    ENGINE_CHECK_GL_ERROR_DEBUG();
+
+    m_vertices.clear();
+    m_indices.clear();
+    m_hasBatch = false;
+    m_texture = nullptr;
+    m_program = nullptr;
+    m_flushing = false;
+}
+
+void QuadRenderer::setProjection(const Mat4& projection) {
+    flush();
+    m_projection = projection;
+}
+
+void QuadRenderer::setBatchingEnabled(bool enabled) {
+    flush();
+    m_batching = enabled;
+}
+
+void QuadRenderer::endFrame() {
+    flush();
+    m_lastDrawCalls = m_drawCalls;
+    m_lastQuads = m_quads;
+    m_drawCalls = 0;
+    m_quads = 0;
+}
+
+void QuadRenderer::resetCounters() {
+    m_drawCalls = 0;
+    m_quads = 0;
+    m_lastDrawCalls = 0;
+    m_lastQuads = 0;
+}
+
+void QuadRenderer::invalidateStateCache() {
+    if (m_generation != GLContext::generation()) {
+        m_vertexBuffer = 0;
+        m_indexBuffer = 0;
+    }
+}
+
+}  // namespace engine

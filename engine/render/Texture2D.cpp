@@ -1,0 +1,178 @@
+#include "engine/render/Texture2D.h"
+
+#include "engine/base/Log.h"
+#include "engine/io/Image.h"
+#include "engine/render/GLCheck.h"
+#include "engine/render/GLContext.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kTag = "Texture2D";
+
+// Rounds to nearest, so a fully opaque texel keeps its colour exactly and 255 at half alpha
+// becomes 128.
+void premultiply(std::vector<uint8_t>& rgba) {
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        unsigned alpha = rgba[i + 3];
+        for (size_t c = 0; c < 3; ++c) {
+            rgba[i + c] = static_cast<uint8_t>((rgba[i + c] * alpha + 127) / 255);
+        }
+    }
+}
+
+std::vector<uint8_t> premultipliedCopy(const uint8_t* rgba, int width, int height,
+                                       bool premultiplied) {
+    std::vector<uint8_t> pixels(rgba, rgba + static_cast<size_t>(width) * height * 4);
+    if (!premultiplied) {
+        premultiply(pixels);
+    }
+    return pixels;
+}
+
+}  // namespace
+
+Texture2D::~Texture2D() {
+    deleteName();
+}
+
+bool Texture2D::initWithImage(const Image* image) {
+    if (!image || image->isEmpty()) {
+        ENGINE_LOG_ERROR(kTag, "initWithImage: the image is empty");
+        return false;
+    }
+    return initWithData(image->getData(), image->getWidth(), image->getHeight(),
+                        image->hasPremultipliedAlpha());
+}
+
+bool Texture2D::initWithFile(const std::string& fullPath) {
+    Image image;
+    if (!image.initWithImageFile(fullPath)) {
+        ENGINE_LOG_ERROR(kTag, "cannot load a texture from \"%s\"", fullPath.c_str());
+        return false;
+    }
+    std::vector<uint8_t> pixels = premultipliedCopy(
+        image.getData(), image.getWidth(), image.getHeight(), image.hasPremultipliedAlpha());
+    if (!upload(pixels.data(), image.getWidth(), image.getHeight())) {
+        return false;
+    }
+    m_source = Source::File;
+    m_path = fullPath;
+    m_pixels.clear();
+    return true;
+}
+
+bool Texture2D::initWithData(const uint8_t* rgba, int width, int height, bool premultiplied) {
+    if (!rgba || width <= 0 || height <= 0) {
+        ENGINE_LOG_ERROR(kTag, "initWithData: no pixels or a size of %d x %d", width, height);
+        return false;
+    }
+    std::vector<uint8_t> pixels = premultipliedCopy(rgba, width, height, premultiplied);
+    if (!upload(pixels.data(), width, height)) {
+        return false;
+    }
+    m_source = Source::Data;
+    m_path.clear();
+    m_pixels = std::move(pixels);
+    return true;
+}
+
+bool Texture2D::initWithSize(int width, int height) {
+    if (!upload(nullptr, width, height)) {
+        return false;
+    }
+    m_source = Source::Empty;
+    m_path.clear();
+    m_pixels.clear();
+    return true;
+}
+
+bool Texture2D::upload(const uint8_t* premultipliedRgba, int width, int height) {
+    if (width <= 0 || height <= 0) {
+        ENGINE_LOG_ERROR(kTag, "cannot make a texture of %d x %d", width, height);
+        return false;
+    }
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    if (maxSize > 0 && (width > maxSize || height > maxSize)) {
+        ENGINE_LOG_ERROR(kTag, "a texture of %d x %d exceeds the limit of %d", width, height,
+                         maxSize);
+        return false;
+    }
+    deleteName();
+    glGenTextures(1, &m_name);
+    m_generation = GLContext::generation();
+    // Unit 0 explicitly: other code binds extra textures on unit 1 and may leave it active.
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 premultipliedRgba);
+    // Clamping and no mipmaps are what ES 2 requires of non-power-of-two textures.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    m_width = width;
+    m_height = height;
+    m_premultiplied = true;
+    applyFilter();
+    ENGINE_CHECK_GL_ERROR_DEBUG();
+    return true;
+}
+
+void Texture2D::applyFilter() {
+    if (!m_name) {
+        return;
+    }
+    GLint filter = m_antiAlias ? GL_LINEAR : GL_NEAREST;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+}
+
+void Texture2D::setAntiAliasTexParameters() {
+    m_antiAlias = true;
+    applyFilter();
+}
+
+void Texture2D::setAliasTexParameters() {
+    m_antiAlias = false;
+    applyFilter();
+}
+
+bool Texture2D::reload() {
+    // The old name died with the old context; a name of this context is replaced in place.
+    if (m_generation != GLContext::generation()) {
+        m_name = 0;
+    }
+    switch (m_source) {
+        case Source::None:
+            return false;
+        case Source::Data:
+            return upload(m_pixels.data(), m_width, m_height);
+        case Source::Empty:
+            return upload(nullptr, m_width, m_height);
+        case Source::File: {
+            Image image;
+            if (!image.initWithImageFile(m_path)) {
+                ENGINE_LOG_ERROR(kTag, "cannot reload the texture \"%s\"", m_path.c_str());
+                return false;
+            }
+            std::vector<uint8_t> pixels =
+                premultipliedCopy(image.getData(), image.getWidth(), image.getHeight(),
+                                  image.hasPremultipliedAlpha());
+            return upload(pixels.data(), image.getWidth(), image.getHeight());
+        }
+    }
+    return false;
+}
+
+void Texture2D::deleteName() {
+    if (m_name && m_generation == GLContext::generation()) {
+        glDeleteTextures(1, &m_name);
+    }
+    m_name = 0;
+}
+
+}  // namespace engine
