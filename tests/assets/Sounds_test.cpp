@@ -192,6 +192,7 @@ TEST_P(SoundFile, DecodesAudiblyAndFitsItsUse) {
     const std::string& name = GetParam();
     auto it = s_table.find(name);
     ASSERT_TRUE(it != s_table.end()) << name << " is not in the sound table";
+    useGameSearchPaths();  // other asset checks in this executable may have changed them
     const std::string path = engine::FileUtils::getInstance().fullPathForFilename(it->second);
     ASSERT_FALSE(path.empty()) << it->second << " (" << name << ") is not found";
     EXPECT_EQ(std::filesystem::weakly_canonical(path).parent_path(),
