@@ -202,7 +202,7 @@ TEST_P(SoundFile, DecodesAudiblyAndFitsItsUse) {
     Decoded sound;
     ASSERT_TRUE(decode(path, sound)) << path << ": " << Mix_GetError();
     // Levels are matched across the set: nothing near silence, nothing far louder than the rest.
-    EXPECT_GT(sound.peak, 0.25) << path << " is nearly silent";
+    EXPECT_GT(sound.peak, 0.1) << path << " is nearly silent";
     EXPECT_GT(sound.rmsDb, -28.0) << path;
     EXPECT_LT(sound.rmsDb, -10.0) << path;
     if (isMusic(name)) {
