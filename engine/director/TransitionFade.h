@@ -48,6 +48,7 @@ private:
     Color3B m_color = Color3B::BLACK;
     bool m_started = false;
     bool m_finished = false;
+    bool m_cleanupOutScene = true;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 
 // The headless platform: no window, no input devices, no real time. It makes a GL context on
@@ -61,8 +62,8 @@ public:
 
     // The screen as an upright image (autoreleased), drawing it first if the last step did not.
     Image* readScreen();
-    // The RGBA pixel at frame pixel (x, y), origin top-left; drawn first like readScreen.
-    uint32_t readPixel(int x, int y);
+    // The pixel at frame pixel (x, y), origin top-left; drawn first like readScreen.
+    Color4B readPixel(int x, int y);
     // Writes the screen as PNG; false and a log line on failure.
     bool saveScreenshot(const std::string& path);
 

@@ -1,0 +1,266 @@
+#include "engine/director/Director.h"
+
+#include <GLES2/gl2.h>
+
+#include "engine/actions/Action.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/base/Assert.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Mat4.h"
+#include "engine/director/GLView.h"
+#include "engine/director/TransitionFade.h"
+#include "engine/input/KeypadDispatcher.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/render/GLCheck.h"
+#include "engine/render/QuadRenderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scheduler/Scheduler.h"
+
+namespace engine {
+
+Director* Director::getInstance() {
+    // Never destroyed: nodes that die during static destruction still reach it.
+    static Director* instance = new Director();
+    return instance;
+}
+
+Director::Director()
+    : m_scheduler(std::make_unique<Scheduler>()),
+      m_actionManager(std::make_unique<ActionManager>()),
+      m_touchDispatcher(std::make_unique<TouchDispatcher>()),
+      m_keypadDispatcher(std::make_unique<KeypadDispatcher>()),
+      m_ownView(std::make_unique<GLView>()),
+      m_view(m_ownView.get()) {}
+
+Director::~Director() = default;
+
+void Director::setOpenGLView(GLView* view) {
+    m_view = view ? view : m_ownView.get();
+}
+
+Size Director::getWinSize() const {
+    return m_view->getDesignResolutionSize();
+}
+
+Size Director::getVisibleSize() const {
+    return m_view->getVisibleSize();
+}
+
+Vec2 Director::getVisibleOrigin() const {
+    return m_view->getVisibleOrigin();
+}
+
+void Director::runWithScene(Scene* scene) {
+    ENGINE_ASSERT(scene != nullptr, "Director::runWithScene: scene must not be null");
+    ENGINE_ASSERT(m_scenes.empty(), "Director::runWithScene: a scene already runs");
+    if (!scene || !m_scenes.empty()) {
+        return;
+    }
+    pushScene(scene);
+    startAnimation();
+}
+
+void Director::replaceScene(Scene* scene) {
+    ENGINE_ASSERT(scene != nullptr, "Director::replaceScene: scene must not be null");
+    if (!scene) {
+        return;
+    }
+    if (m_scenes.empty()) {
+        runWithScene(scene);
+        return;
+    }
+    finishRunningTransition();
+    m_scenes.back() = scene;
+    m_nextScene = scene;
+    m_sendCleanupToScene = true;
+}
+
+void Director::pushScene(Scene* scene) {
+    ENGINE_ASSERT(scene != nullptr, "Director::pushScene: scene must not be null");
+    if (!scene) {
+        return;
+    }
+    finishRunningTransition();
+    m_scenes.emplace_back(scene);
+    m_nextScene = scene;
+    m_sendCleanupToScene = false;
+}
+
+void Director::popScene() {
+    ENGINE_ASSERT(!m_scenes.empty(), "Director::popScene: no scene to pop");
+    if (m_scenes.empty()) {
+        return;
+    }
+    finishRunningTransition();
+    m_scenes.pop_back();
+    if (m_scenes.empty()) {
+        end();
+        return;
+    }
+    m_nextScene = m_scenes.back();
+    m_sendCleanupToScene = true;
+}
+
+void Director::end() {
+    m_ending = true;
+    m_purgePending = true;
+}
+
+void Director::finishRunningTransition() {
+    auto* transition = dynamic_cast<TransitionFade*>(m_runningScene.get());
+    if (transition && !transition->isFinished() && transition->isRunning()) {
+        transition->finish();
+    }
+}
+
+void Director::transitionFinished(TransitionFade* transition, Scene* inScene) {
+    // Called from inside the transition's own update: it must outlive this frame.
+    transition->retain();
+    transition->autorelease();
+    for (auto& scene : m_scenes) {
+        if (scene.get() == transition) {
+            scene = inScene;
+        }
+    }
+    if (m_nextScene.get() == transition) {
+        m_nextScene = nullptr;
+    }
+    if (m_runningScene.get() == transition) {
+        m_runningScene = inScene;
+        transition->onExit();
+        transition->cleanup();
+    }
+}
+
+void Director::setNextScene() {
+    RefPtr<Scene> next = std::move(m_nextScene);
+    m_nextScene = nullptr;
+    RefPtr<Scene> previous = m_runningScene;
+    auto* transition = dynamic_cast<TransitionFade*>(next.get());
+
+    if (transition) {
+        // The outgoing scene stays running under the transition, which exits it at the end.
+        transition->setOutScene(previous.get());
+        transition->m_cleanupOutScene = m_sendCleanupToScene;
+    } else if (previous) {
+        previous->onExitTransitionDidStart();
+        previous->onExit();
+        if (m_sendCleanupToScene) {
+            previous->cleanup();
+        }
+    }
+    m_runningScene = next;
+    if (next) {
+        next->onEnter();
+        next->onEnterTransitionDidFinish();
+    }
+}
+
+void Director::purge() {
+    m_purgePending = false;
+    finishRunningTransition();
+    if (m_runningScene) {
+        RefPtr<Scene> running = std::move(m_runningScene);
+        m_runningScene = nullptr;
+        running->onExitTransitionDidStart();
+        running->onExit();
+        running->cleanup();
+    }
+    // Scenes below the top were exited when they were covered; they only need cleaning.
+    std::vector<RefPtr<Scene>> scenes = std::move(m_scenes);
+    m_scenes.clear();
+    for (auto& scene : scenes) {
+        scene->cleanup();
+    }
+    m_nextScene = nullptr;
+    stopAnimation();
+}
+
+void Director::reset() {
+    m_purgePending = false;
+    purge();
+    m_ending = false;
+    m_sendCleanupToScene = false;
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        m_queue.clear();
+    }
+    m_scheduler->unscheduleAll();
+    m_actionManager->removeAllActions();
+    m_touchDispatcher->removeAllDelegates();
+    m_touchDispatcher->setDispatchEvents(true);
+    m_view->resetTouches();
+    m_totalFrames = 0;
+    m_deltaTime = 0.0f;
+    m_clearColor = Color4F::BLACK;
+    startAnimation();
+}
+
+void Director::runOnEngineThread(std::function<void()> fn) {
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    m_queue.push_back(std::move(fn));
+}
+
+void Director::runQueuedFunctions() {
+    std::vector<std::function<void()>> queue;
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        queue.swap(m_queue);
+    }
+    // Functions queued by these run next frame.
+    for (auto& fn : queue) {
+        fn();
+    }
+}
+
+void Director::mainLoop(float dt) {
+    m_deltaTime = dt;
+    runQueuedFunctions();
+    if (m_purgePending) {
+        purge();
+    } else if (m_animating) {
+        m_scheduler->update(dt);
+        m_actionManager->update(dt);
+        if (m_nextScene) {
+            setNextScene();
+        }
+        if (m_screenDrawing && m_runningScene) {
+            drawScene();
+        }
+        ++m_totalFrames;
+    }
+    QuadRenderer& renderer = QuadRenderer::getInstance();
+    renderer.flush();
+    m_drawCallsLastFrame = renderer.getDrawCallsThisFrame();
+    m_quadsLastFrame = renderer.getQuadsThisFrame();
+    renderer.endFrame();
+    AutoreleasePool::current().clear();
+}
+
+void Director::setGLDefaultValues() {
+    glEnable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    ENGINE_CHECK_GL_ERROR_DEBUG();
+}
+
+void Director::drawScene() {
+    QuadRenderer& renderer = QuadRenderer::getInstance();
+    renderer.flush();
+    const Size frame = m_view->getFrameSize();
+    const Vec2 origin = m_view->getVisibleOrigin();
+    const Size visible = m_view->getVisibleSize();
+    glBindFramebuffer(GL_FRAMEBUFFER, m_screenFramebuffer);
+    glViewport(0, 0, static_cast<GLsizei>(frame.width), static_cast<GLsizei>(frame.height));
+    glClearColor(m_clearColor.r, m_clearColor.g, m_clearColor.b, m_clearColor.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ENGINE_CHECK_GL_ERROR_DEBUG();
+    // World space is the design resolution; the visible part of it covers the frame.
+    renderer.setProjection(Mat4::orthographic(origin.x, origin.x + visible.width, origin.y,
+                                              origin.y + visible.height));
+    if (m_runningScene) {
+        m_runningScene->visit(AffineTransform::IDENTITY);
+    }
+    renderer.flush();
+}
+
+}  // namespace engine

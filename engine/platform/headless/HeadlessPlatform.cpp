@@ -1,0 +1,238 @@
+#include "engine/platform/headless/HeadlessPlatform.h"
+
+#include <GLES2/gl2.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/director/GLView.h"
+#include "engine/events/NotificationCenter.h"
+#include "engine/io/Image.h"
+#include "engine/render/GLCheck.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/GLProgramCache.h"
+#include "engine/render/HeadlessGLContext.h"
+#include "engine/render/QuadRenderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+namespace {
+
+const char* const TAG = "HeadlessPlatform";
+
+// Programs and textures cached by an earlier context (an earlier platform in this process, or
+// the context just lost) are dead in the new one: bring them back, or load them the first time.
+void reloadGraphics() {
+    QuadRenderer::getInstance().invalidateStateCache();
+    GLProgramCache& programs = GLProgramCache::getInstance();
+    if (programs.getGLProgram(GLProgram::SHADER_POSITION_TEXTURE_COLOR)) {
+        programs.reloadAllGLPrograms();
+    } else {
+        programs.loadDefaultGLPrograms();
+    }
+    TextureCache::getInstance().reloadAllTextures();
+}
+
+}  // namespace
+
+std::unique_ptr<HeadlessPlatform> HeadlessPlatform::create(const Options& options) {
+    if (options.frameWidth <= 0 || options.frameHeight <= 0) {
+        ENGINE_LOG_ERROR(TAG, "frame size %d x %d is not positive", options.frameWidth,
+                         options.frameHeight);
+        return nullptr;
+    }
+    std::unique_ptr<HeadlessPlatform> platform(new HeadlessPlatform());
+    platform->m_context = HeadlessGLContext::create();
+    if (!platform->m_context) {
+        ENGINE_LOG_ERROR(TAG, "no GL context: the headless platform cannot run");
+        return nullptr;
+    }
+    platform->m_width = options.frameWidth;
+    platform->m_height = options.frameHeight;
+    platform->m_drawEveryFrame = options.drawEveryFrame;
+    reloadGraphics();
+    if (!platform->createScreen()) {
+        return nullptr;
+    }
+    Director* director = Director::getInstance();
+    director->getOpenGLView()->setFrameSize(static_cast<float>(options.frameWidth),
+                                            static_cast<float>(options.frameHeight));
+    director->startAnimation();
+    return platform;
+}
+
+HeadlessPlatform::~HeadlessPlatform() {
+    // The scenes hold GL objects of this context; they go with it.
+    Director* director = Director::getInstance();
+    director->reset();
+    director->mainLoop(0.0f);
+    destroyScreen();
+    director->setScreenFramebuffer(0);
+    QuadRenderer::getInstance().invalidateStateCache();
+    m_context.reset();
+}
+
+bool HeadlessPlatform::createScreen() {
+    glGenTextures(1, &m_colorTexture);
+    glBindTexture(GL_TEXTURE_2D, m_colorTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_width, m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &m_framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_colorTexture, 0);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        ENGINE_LOG_ERROR(TAG, "screen framebuffer of %d x %d incomplete (0x%04X)", m_width,
+                         m_height, status);
+        destroyScreen();
+        return false;
+    }
+    glViewport(0, 0, m_width, m_height);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ENGINE_CHECK_GL_ERROR_DEBUG();
+    Director* director = Director::getInstance();
+    director->setScreenFramebuffer(m_framebuffer);
+    director->setGLDefaultValues();
+    return true;
+}
+
+void HeadlessPlatform::destroyScreen() {
+    if (m_framebuffer) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &m_framebuffer);
+        m_framebuffer = 0;
+    }
+    if (m_colorTexture) {
+        glDeleteTextures(1, &m_colorTexture);
+        m_colorTexture = 0;
+    }
+}
+
+Size HeadlessPlatform::getFrameSize() const {
+    return Size(static_cast<float>(m_width), static_cast<float>(m_height));
+}
+
+void HeadlessPlatform::step(int frames) {
+    Director* director = Director::getInstance();
+    for (int i = 0; i < frames; ++i) {
+        const bool draw = m_drawEveryFrame || m_drawRequested;
+        m_drawRequested = false;
+        director->setScreenDrawingEnabled(draw);
+        director->mainLoop(FRAME_TIME);
+        m_time += FRAME_TIME;
+        m_lastStepDrawn = draw && director->isAnimating() && director->getRunningScene();
+    }
+}
+
+void HeadlessPlatform::advance(double seconds) {
+    const int frames = static_cast<int>(std::lround(seconds / FRAME_TIME));
+    step(frames > 0 ? frames : 1);
+}
+
+void HeadlessPlatform::touchBegan(int id, float x, float y) {
+    Director::getInstance()->getOpenGLView()->handleTouchesBegin(1, &id, &x, &y);
+    m_lastStepDrawn = false;
+}
+
+void HeadlessPlatform::touchMoved(int id, float x, float y) {
+    Director::getInstance()->getOpenGLView()->handleTouchesMove(1, &id, &x, &y);
+    m_lastStepDrawn = false;
+}
+
+void HeadlessPlatform::touchEnded(int id, float x, float y) {
+    Director::getInstance()->getOpenGLView()->handleTouchesEnd(1, &id, &x, &y);
+    m_lastStepDrawn = false;
+}
+
+void HeadlessPlatform::touchCancelled(int id, float x, float y) {
+    Director::getInstance()->getOpenGLView()->handleTouchesCancel(1, &id, &x, &y);
+    m_lastStepDrawn = false;
+}
+
+void HeadlessPlatform::tap(float x, float y, int id) {
+    touchBegan(id, x, y);
+    touchEnded(id, x, y);
+}
+
+void HeadlessPlatform::ensureDrawn() {
+    if (!m_lastStepDrawn) {
+        Director::getInstance()->drawScene();
+        m_lastStepDrawn = true;
+    }
+}
+
+Image* HeadlessPlatform::readScreen() {
+    ensureDrawn();
+    QuadRenderer::getInstance().flush();
+    std::vector<uint8_t> pixels(static_cast<size_t>(m_width) * m_height * 4);
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    ENGINE_CHECK_GL_ERROR_DEBUG();
+    Image* image = Image::create();
+    // GL's row 0 is the bottom row; images are top row first.
+    image->initWithRawData(pixels.data(), m_width, m_height, true);
+    image->flipVertically();
+    return image;
+}
+
+Color4B HeadlessPlatform::readPixel(int x, int y) {
+    ensureDrawn();
+    QuadRenderer::getInstance().flush();
+    uint8_t rgba[4] = {0, 0, 0, 0};
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height) {
+        ENGINE_LOG_ERROR(TAG, "pixel (%d, %d) is outside the %d x %d frame", x, y, m_width,
+                         m_height);
+        return Color4B{0, 0, 0, 0};
+    }
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, m_height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    ENGINE_CHECK_GL_ERROR_DEBUG();
+    return Color4B{rgba[0], rgba[1], rgba[2], rgba[3]};
+}
+
+bool HeadlessPlatform::saveScreenshot(const std::string& path) {
+    Image* image = readScreen();
+    return image && image->saveToFile(path, true);
+}
+
+bool HeadlessPlatform::simulateContextLoss() {
+    NotificationCenter& notifications = NotificationCenter::getInstance();
+    // What a host sees when its surface goes away: render textures keep their pixels.
+    notifications.postNotification("event_come_to_background");
+    QuadRenderer::getInstance().flush();
+    destroyScreen();
+    m_context.reset();
+    m_context = HeadlessGLContext::create();
+    if (!m_context) {
+        ENGINE_LOG_ERROR(TAG, "no GL context after the simulated loss");
+        return false;
+    }
+    reloadGraphics();
+    if (!createScreen()) {
+        return false;
+    }
+    // Render textures re-create their frame buffers and put their pixels back.
+    notifications.postNotification("event_come_to_foreground");
+    m_lastStepDrawn = false;
+    return true;
+}
+
+}  // namespace engine

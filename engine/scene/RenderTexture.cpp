@@ -1,0 +1,149 @@
+#include "engine/scene/RenderTexture.h"
+
+#include "engine/base/Log.h"
+#include "engine/events/NotificationCenter.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/Image.h"
+#include "engine/render/FrameBuffer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Sprite.h"
+
+namespace engine {
+
+namespace {
+
+const char* const BACKGROUND = "event_come_to_background";
+const char* const FOREGROUND = "event_come_to_foreground";
+
+}  // namespace
+
+RenderTexture* RenderTexture::create(int width, int height) {
+    auto* renderTexture = new RenderTexture();
+    if (!renderTexture->initWithSize(width, height)) {
+        delete renderTexture;
+        return nullptr;
+    }
+    renderTexture->autorelease();
+    return renderTexture;
+}
+
+RenderTexture::~RenderTexture() {
+    NotificationCenter::getInstance().removeAllObservers(this);
+}
+
+bool RenderTexture::initWithSize(int width, int height) {
+    m_frameBuffer = FrameBuffer::create(width, height);
+    if (!m_frameBuffer) {
+        ENGINE_LOG_ERROR("RenderTexture", "cannot make a render texture of %d x %d", width, height);
+        return false;
+    }
+    m_width = width;
+    m_height = height;
+    m_frameBuffer->clear(Color4F::TRANSPARENT);
+
+    m_sprite = Sprite::createWithTexture(m_frameBuffer->getTexture());
+    // Canvas row 0 is its bottom row but sprites show texture row 0 at the top: flip it back.
+    m_sprite->setScaleY(-1.0f);
+    addChild(m_sprite.get());
+
+    NotificationCenter& center = NotificationCenter::getInstance();
+    center.addObserver(
+        this, [this](Ref*) { onBackground(); }, BACKGROUND);
+    center.addObserver(
+        this, [this](Ref*) { onForeground(); }, FOREGROUND);
+    return true;
+}
+
+Texture2D* RenderTexture::getTexture() const {
+    return m_frameBuffer->getTexture();
+}
+
+void RenderTexture::begin() {
+    m_frameBuffer->begin();
+}
+
+void RenderTexture::end() {
+    m_frameBuffer->end();
+}
+
+void RenderTexture::beginWithClear(float r, float g, float b, float a) {
+    begin();
+    clear(r, g, b, a);
+}
+
+void RenderTexture::clear(float r, float g, float b, float a) {
+    m_frameBuffer->clear(Color4F{r, g, b, a});
+}
+
+Image* RenderTexture::newImage() {
+    Image* image = m_frameBuffer->newImage();
+    if (image) {
+        image->autorelease();
+    }
+    return image;
+}
+
+bool RenderTexture::saveToFile(const std::string& path, bool isToRGB) {
+    FileUtils& files = FileUtils::getInstance();
+    std::string fullPath = path;
+    if (!files.isAbsolutePath(path)) {
+        fullPath = files.getWritablePath();
+        if (!fullPath.empty() && fullPath.back() != '/') {
+            fullPath += '/';
+        }
+        fullPath += path;
+    }
+    Image* image = newImage();
+    if (!image) {
+        ENGINE_LOG_ERROR("RenderTexture", "cannot read back the canvas to save %s",
+                         fullPath.c_str());
+        return false;
+    }
+    return image->saveToFile(fullPath, isToRGB);
+}
+
+void RenderTexture::recreate() {
+    if (!m_frameBuffer->recreate()) {
+        ENGINE_LOG_ERROR("RenderTexture", "cannot re-create a render texture of %d x %d", m_width,
+                         m_height);
+    }
+    // The frame buffer may have made a new texture object; the display sprite must show it.
+    const bool flippedX = m_sprite->isFlippedX();
+    m_sprite->setTexture(m_frameBuffer->getTexture());
+    m_sprite->setFlippedX(flippedX);
+}
+
+void RenderTexture::onBackground() {
+    // The context may be lost while in the background; keep the pixels to put them back.
+    Image* image = m_frameBuffer->newImage();
+    m_keptImage = image;
+    if (image) {
+        image->release();
+    }
+}
+
+void RenderTexture::onForeground() {
+    recreate();
+    if (m_keptImage) {
+        restoreFromImage(m_keptImage.get());
+        m_keptImage = nullptr;
+    }
+}
+
+void RenderTexture::restoreFromImage(Image* image) {
+    RefPtr<Texture2D> texture(new Texture2D());
+    texture->release();  // the RefPtr holds the only reference
+    if (!texture->initWithImage(image)) {
+        return;
+    }
+    // An upright image drawn upright into the canvas (both have their top at y = height),
+    // copied as it stands.
+    RefPtr<Sprite> sprite(Sprite::createWithTexture(texture.get()));
+    sprite->setAnchorPoint(Vec2());
+    sprite->setBlendFunc(BlendFunc::DISABLE);
+    begin();
+    sprite->visit();
+    end();
+}
+
+}  // namespace engine
