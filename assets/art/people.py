@@ -34,6 +34,10 @@ HEAD = (
 
 
 def model(prefix):
+    return doc(768, 1024, model_body(prefix))
+
+
+def model_body(prefix):
     s = SKINS[prefix]
     body = []
     # Shoulders and chest, bare; the clothes cover them.
@@ -70,7 +74,7 @@ def model(prefix):
     # Cheeks.
     body.append(ellipse(272, 478, 34, 20, fill=s["blush"], stroke=None, extra=' opacity="0.45"'))
     body.append(ellipse(490, 478, 34, 20, fill=s["blush"], stroke=None, extra=' opacity="0.45"'))
-    return doc(768, 1024, "".join(body))
+    return "".join(body)
 
 
 def eye_pair(look=0, closed=False, prefix="w"):
@@ -97,12 +101,16 @@ def eyes(prefix, state):
 
 
 def mouth(prefix):
+    return part(mouth_body(prefix), MOUTH_AT, MOUTH_BOX)
+
+
+def mouth_body(prefix):
     s = SKINS[prefix]
     body = path(f"M 338 {MOUTH_Y - 4} Q 383 {MOUTH_Y + 34} 428 {MOUTH_Y - 4}", stroke=s["lip"], width=14)
     body += path(f"M 338 {MOUTH_Y - 4} Q 383 {MOUTH_Y + 34} 428 {MOUTH_Y - 4}", width=5)
     body += path(f"M 332 {MOUTH_Y - 8} L 344 {MOUTH_Y}", width=5)
     body += path(f"M 434 {MOUTH_Y - 8} L 422 {MOUTH_Y}", width=5)
-    return part(body, MOUTH_AT, MOUTH_BOX)
+    return body
 
 
 def pain(prefix):

@@ -73,10 +73,10 @@ def shower_held():
     out.append(path("M 124 164 L 262 396", stroke="#ffffff", width=8, extra=' opacity="0.5"'))
     # the head: a cone whose face looks down and to the left
     face = f"translate({fmt(tx + 8)} {fmt(ty - 8)}) rotate(45)"
-    out.append(path("M -72 0 C -66 -110 66 -110 72 0 Z", fill="#e8eef3", extra=f' transform="{face}"'))
-    out.append(ellipse(0, 0, 72, 18, fill=METAL, extra=f' transform="{face}"'))
+    out.append(path("M -52 0 C -48 -90 48 -90 52 0 Z", fill="#e8eef3", extra=f' transform="{face}"'))
+    out.append(ellipse(0, 0, 52, 15, fill=METAL, extra=f' transform="{face}"'))
     for i in range(-2, 3):
-        out.append(circle(i * 24, 0, 4, fill=METAL_DARK, stroke=None, extra=f' transform="{face}"'))
+        out.append(circle(i * 17, 0, 3.5, fill=METAL_DARK, stroke=None, extra=f' transform="{face}"'))
     return "".join(out)
 
 
