@@ -1,0 +1,325 @@
+#include "engine/io/Image.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/TempFolder.h"
+
+namespace engine {
+namespace {
+
+class ImageTest : public ::testing::Test {
+protected:
+    void SetUp() override { setStandardErrorLogging(false); }
+    void TearDown() override { setStandardErrorLogging(true); }
+
+    testing::TempFolder m_folder;
+};
+
+// Every channel varies on its own, and alpha takes 0 and 255 as well as values between, so a
+// swapped channel, a lost row or an alpha change shows.
+std::vector<uint8_t> pattern(int width, int height) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+            p[0] = static_cast<uint8_t>(x * 255 / (width - 1));
+            p[1] = static_cast<uint8_t>(y * 255 / (height - 1));
+            p[2] = static_cast<uint8_t>((x * 7 + y * 13) % 256);
+            p[3] = static_cast<uint8_t>((x + y) % 3 == 0 ? 0 : (x + y) % 3 == 1 ? 255 : x * 9);
+        }
+    }
+    return pixels;
+}
+
+// A smooth picture, as JPEG is meant for.
+std::vector<uint8_t> gradient(int width, int height) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+            p[0] = static_cast<uint8_t>(x * 255 / (width - 1));
+            p[1] = static_cast<uint8_t>(y * 255 / (height - 1));
+            p[2] = 128;
+            p[3] = 77;  // dropped by JPEG
+        }
+    }
+    return pixels;
+}
+
+std::vector<uint8_t> bytesOf(const Image& image) {
+    return std::vector<uint8_t>(image.getData(), image.getData() + image.getDataLength());
+}
+
+TEST_F(ImageTest, PngRoundTripIsExact) {
+    const int width = 37, height = 23;  // odd sizes catch stride mistakes
+    const std::vector<uint8_t> pixels = pattern(width, height);
+    Image source;
+    ASSERT_TRUE(source.initWithRawData(pixels.data(), width, height));
+
+    const std::string path = m_folder.path() + "pattern.PNG";
+    ASSERT_TRUE(source.saveToFile(path, false));
+    Image loaded;
+    ASSERT_TRUE(loaded.initWithImageFile(path));
+    EXPECT_EQ(loaded.getWidth(), width);
+    EXPECT_EQ(loaded.getHeight(), height);
+    EXPECT_FALSE(loaded.hasPremultipliedAlpha());
+    EXPECT_EQ(bytesOf(loaded), pixels);
+
+    // Without alpha the colours stay and every pixel becomes opaque.
+    ASSERT_TRUE(source.saveToFile(path));
+    ASSERT_TRUE(loaded.initWithImageFile(path));
+    std::vector<uint8_t> opaque = pixels;
+    for (size_t i = 3; i < opaque.size(); i += 4) {
+        opaque[i] = 255;
+    }
+    EXPECT_EQ(bytesOf(loaded), opaque);
+    EXPECT_EQ(m_folder.entries(), std::vector<std::string>{"pattern.PNG"});
+}
+
+TEST_F(ImageTest, PremultipliedPixelsAreSavedAsStraightAlpha) {
+    const int width = 16, height = 16;
+    Image image;
+    const std::vector<uint8_t> pixels = pattern(width, height);
+    ASSERT_TRUE(image.initWithRawData(pixels.data(), width, height));
+    image.premultiplyAlpha();
+    image.premultiplyAlpha();  // only once
+    const std::vector<uint8_t> premultiplied = bytesOf(image);
+    EXPECT_EQ(premultiplied[4 * 1 + 0], (pixels[4] * pixels[7] + 127) / 255);
+
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(image.encodePng(png, true));
+    Image loaded;
+    ASSERT_TRUE(loaded.initWithImageData(png.data(), png.size()));
+    loaded.premultiplyAlpha();
+    const std::vector<uint8_t> reloaded = bytesOf(loaded);
+    ASSERT_EQ(reloaded.size(), premultiplied.size());
+    for (size_t i = 0; i < reloaded.size(); ++i) {
+        ASSERT_NEAR(reloaded[i], premultiplied[i], 1) << "byte " << i;
+    }
+}
+
+TEST_F(ImageTest, JpegRoundTripIsCloseAndOpaque) {
+    const int width = 64, height = 48;
+    const std::vector<uint8_t> pixels = gradient(width, height);
+    Image source;
+    ASSERT_TRUE(source.initWithRawData(pixels.data(), width, height));
+    for (const char* name : {"photo.jpg", "photo.JPEG"}) {
+        SCOPED_TRACE(name);
+        const std::string path = m_folder.path() + name;
+        ASSERT_TRUE(source.saveToFile(path));
+        Image loaded;
+        ASSERT_TRUE(loaded.initWithImageFile(path));
+        ASSERT_EQ(loaded.getWidth(), width);
+        ASSERT_EQ(loaded.getHeight(), height);
+        const uint8_t* out = loaded.getData();
+        long totalError = 0;
+        int worst = 0;
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            if (i % 4 == 3) {
+                ASSERT_EQ(out[i], 255);
+                continue;
+            }
+            int error = std::abs(out[i] - pixels[i]);
+            totalError += error;
+            worst = std::max(worst, error);
+        }
+        EXPECT_LT(static_cast<double>(totalError) / (pixels.size() * 3 / 4), 2.0);
+        EXPECT_LE(worst, 12);
+    }
+}
+
+TEST_F(ImageTest, FlipReversesTheRows) {
+    for (int height : {1, 2, 3, 4}) {
+        SCOPED_TRACE(height);
+        const int width = 3;
+        const std::vector<uint8_t> pixels = pattern(width, std::max(height, 2));
+        Image image;
+        ASSERT_TRUE(image.initWithRawData(pixels.data(), width, height));
+        image.flipVertically();
+        const size_t stride = width * 4;
+        for (int y = 0; y < height; ++y) {
+            EXPECT_EQ(0, std::memcmp(image.getData() + y * stride,
+                                     pixels.data() + (height - 1 - y) * stride, stride))
+                << "row " << y;
+        }
+    }
+}
+
+// Writes a PNG of another colour type with libpng itself, so the decoder's conversions to RGBA
+// are checked against what the file stores.
+std::vector<uint8_t> writePng(int colourType, int bitDepth, const std::vector<uint8_t>& rows,
+                              int width, int height, const std::vector<png_color>& palette = {},
+                              const std::vector<png_byte>& paletteAlpha = {}) {
+    std::vector<uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t length) {
+            auto* buffer = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
+            buffer->insert(buffer->end(), data, data + length);
+        },
+        nullptr);
+    png_set_IHDR(png, info, width, height, bitDepth, colourType, PNG_INTERLACE_ADAM7,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (!palette.empty()) {
+        png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+    }
+    if (!paletteAlpha.empty()) {
+        png_set_tRNS(png, info, paletteAlpha.data(), static_cast<int>(paletteAlpha.size()),
+                     nullptr);
+    }
+    png_write_info(png, info);
+    const size_t stride = rows.size() / height;
+    std::vector<png_bytep> pointers;
+    for (int y = 0; y < height; ++y) {
+        pointers.push_back(const_cast<png_bytep>(rows.data() + y * stride));
+    }
+    png_write_image(png, pointers.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+TEST_F(ImageTest, EveryPngColourTypeDecodesToStraightRgba) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> file;
+        std::vector<uint8_t> expected;  // 2 x 1 pixels, RGBA
+    };
+    const Case cases[] = {
+        {"grey 8",
+         writePng(PNG_COLOR_TYPE_GRAY, 8, {10, 200}, 2, 1),
+         {10, 10, 10, 255, 200, 200, 200, 255}},
+        {"grey 1",
+         writePng(PNG_COLOR_TYPE_GRAY, 1, {0x40}, 2, 1),
+         {0, 0, 0, 255, 255, 255, 255, 255}},
+        {"grey + alpha",
+         writePng(PNG_COLOR_TYPE_GRAY_ALPHA, 8, {10, 0, 200, 128}, 2, 1),
+         {10, 10, 10, 0, 200, 200, 200, 128}},
+        {"rgb 16",
+         writePng(PNG_COLOR_TYPE_RGB, 16, {1, 2, 3, 4, 5, 6, 250, 0, 251, 0, 252, 0}, 2, 1),
+         {1, 3, 5, 255, 250, 251, 252, 255}},
+        {"palette + tRNS",
+         writePng(PNG_COLOR_TYPE_PALETTE, 8, {1, 0}, 2, 1, {{9, 8, 7}, {1, 2, 3}}, {40}),
+         {1, 2, 3, 255, 9, 8, 7, 40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Image image;
+        ASSERT_TRUE(image.initWithImageData(c.file.data(), c.file.size()));
+        ASSERT_EQ(image.getWidth(), 2);
+        ASSERT_EQ(image.getHeight(), 1);
+        EXPECT_EQ(bytesOf(image), c.expected);
+    }
+}
+
+// Sets the size in a PNG's header and fixes the chunk's checksum, so only the size is wrong.
+std::vector<uint8_t> withPngSize(std::vector<uint8_t> png, uint32_t width, uint32_t height) {
+    const size_t ihdr = 8 + 8;  // signature, then the chunk's length and type
+    for (int i = 0; i < 4; ++i) {
+        png[ihdr + i] = static_cast<uint8_t>(width >> (24 - 8 * i));
+        png[ihdr + 4 + i] = static_cast<uint8_t>(height >> (24 - 8 * i));
+    }
+    uLong crc = crc32(0, png.data() + 12, 4 + 13);
+    for (int i = 0; i < 4; ++i) {
+        png[ihdr + 13 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+    }
+    return png;
+}
+
+TEST_F(ImageTest, CorruptOrTruncatedDataIsAnErrorWithOneLogLine) {
+    const std::vector<uint8_t> pixels = pattern(40, 30);
+    Image source;
+    ASSERT_TRUE(source.initWithRawData(pixels.data(), 40, 30));
+    std::vector<uint8_t> png, jpeg;
+    ASSERT_TRUE(source.encodePng(png, true));
+    ASSERT_TRUE(source.encodeJpeg(jpeg));
+
+    auto cut = [](const std::vector<uint8_t>& bytes, size_t size) {
+        return std::vector<uint8_t>(bytes.begin(), bytes.begin() + size);
+    };
+    std::vector<uint8_t> flippedPixelData = png;
+    flippedPixelData[png.size() / 2] ^= 0xFF;  // inside IDAT: its checksum no longer matches
+    // JPEG carries no checksum, so only damage that breaks its structure can be told apart: here
+    // an end-of-image marker in the middle of the scan.
+    const uint8_t startOfScan[] = {0xFF, 0xDA};
+    const size_t scan =
+        std::search(jpeg.begin(), jpeg.end(), startOfScan, startOfScan + 2) - jpeg.begin();
+    ASSERT_LT(scan + 16, jpeg.size());
+    std::vector<uint8_t> damagedJpeg = jpeg;
+    damagedJpeg[(scan + jpeg.size()) / 2] = 0xFF;
+    damagedJpeg[(scan + jpeg.size()) / 2 + 1] = 0xD9;
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"PNG cut in half", cut(png, png.size() / 2)},
+        {"PNG signature only", cut(png, 8)},
+        {"PNG without its end chunk", cut(png, png.size() - 12)},
+        {"PNG with damaged pixel data", flippedPixelData},
+        {"PNG claiming 100000 x 100000", withPngSize(png, 100000, 100000)},
+        {"PNG claiming 0 x 30", withPngSize(png, 0, 30)},
+        {"JPEG cut in half", cut(jpeg, jpeg.size() / 2)},
+        {"JPEG marker only", cut(jpeg, 3)},
+        {"JPEG with a marker inside its scan", damagedJpeg},
+        {"not an image", {'G', 'I', 'F', '8', '9', 'a', 0, 0}},
+        {"empty", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = m_folder.path() + "broken.img";
+        std::string contents(c.bytes.begin(), c.bytes.end());
+        m_folder.write("broken.img", contents);
+        ScopedLogCapture log;
+        Image image;
+        EXPECT_FALSE(image.initWithImageData(c.bytes.data(), c.bytes.size()));
+        EXPECT_EQ(log.lines().size(), 1u);
+        log.clear();
+        EXPECT_FALSE(image.initWithImageFile(path));
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_TRUE(log.contains(path));
+        EXPECT_EQ(image.getWidth(), 0);
+        EXPECT_EQ(image.getData(), nullptr);
+    }
+}
+
+TEST_F(ImageTest, FailedInitLeavesAnEmptyImageAndSavingItFails) {
+    const std::vector<uint8_t> pixels = pattern(4, 4);
+    Image image;
+    ASSERT_TRUE(image.initWithRawData(pixels.data(), 4, 4));
+    ScopedLogCapture log;
+    EXPECT_FALSE(image.initWithImageFile("no-such-image.png"));
+    EXPECT_TRUE(image.isEmpty());
+    EXPECT_FALSE(image.saveToFile(m_folder.path() + "empty.png"));
+    EXPECT_FALSE(image.initWithRawData(nullptr, 4, 4));
+    EXPECT_FALSE(image.initWithRawData(pixels.data(), -1, 4));
+
+    ASSERT_TRUE(image.initWithRawData(pixels.data(), 4, 4));
+    log.clear();
+    EXPECT_FALSE(image.saveToFile(m_folder.path() + "picture.gif"));
+    EXPECT_FALSE(image.saveToFile(m_folder.path() + "missing/picture.png"));
+    EXPECT_EQ(log.lines().size(), 2u);
+    EXPECT_TRUE(m_folder.entries().empty());
+}
+
+TEST_F(ImageTest, CreateHandsTheImageToTheAutoreleasePool) {
+    AutoreleasePool pool;
+    Image* image = Image::create();
+    EXPECT_TRUE(pool.contains(image));
+    EXPECT_TRUE(image->isEmpty());
+}
+
+}  // namespace
+}  // namespace engine

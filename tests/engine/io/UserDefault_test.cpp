@@ -1,0 +1,147 @@
+#include "engine/io/UserDefault.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/TempFolder.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kChildFolderVariable = "MOSSGROVE_USERDEFAULT_CHILD_FOLDER";
+
+class UserDefaultTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setStandardErrorLogging(false);
+        UserDefault::destroyInstance();
+        UserDefault::setStorageDirectory(m_folder.path() + "data");
+    }
+    void TearDown() override {
+        UserDefault::destroyInstance();
+        UserDefault::setStorageDirectory("");
+        setStandardErrorLogging(true);
+    }
+
+    testing::TempFolder m_folder;
+};
+
+// Runs this test binary again, as a restarted game would, limited to the child test below.
+int runChildProcess(const std::string& folder) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setenv(kChildFolderVariable, folder.c_str(), 1);
+        // The child's progress lines would only clutter this test's output; failures go to
+        // standard error and the exit status.
+        int devNull = ::open("/dev/null", O_WRONLY);
+        if (devNull >= 0) {
+            ::dup2(devNull, STDOUT_FILENO);
+        }
+        const char* args[] = {"/proc/self/exe",
+                              "--gtest_filter=UserDefaultChild.DISABLED_ReadsWhatTheParentWrote",
+                              "--gtest_also_run_disabled_tests", nullptr};
+        ::execv(args[0], const_cast<char* const*>(args));
+        ::_exit(127);
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid) {
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(UserDefaultTest, ValuesSurviveARestartInASecondProcess) {
+    UserDefault* settings = UserDefault::getInstance();
+    settings->setBoolForKey("sound", true);
+    settings->setIntegerForKey("stars", -12);
+    settings->setFloatForKey("volume", 0.7f);
+    settings->setDoubleForKey("precise", 1.0 / 3.0);
+    settings->setStringForKey("name", "Pip & <Moss>");
+    // No destroyInstance before the child reads: every set must already be on disk.
+    ASSERT_EQ(runChildProcess(m_folder.path() + "data"), 0);
+
+    UserDefault::destroyInstance();
+    settings = UserDefault::getInstance();
+    EXPECT_EQ(settings->getStringForKey("fromChild"), "hello parent");
+    EXPECT_EQ(settings->getIntegerForKey("stars"), -12);
+}
+
+// Only run by the test above, in a second process.
+TEST(UserDefaultChild, DISABLED_ReadsWhatTheParentWrote) {
+    const char* folder = std::getenv(kChildFolderVariable);
+    ASSERT_NE(folder, nullptr);
+    UserDefault::setStorageDirectory(folder);
+    UserDefault* settings = UserDefault::getInstance();
+    EXPECT_TRUE(settings->getBoolForKey("sound"));
+    EXPECT_EQ(settings->getIntegerForKey("stars"), -12);
+    EXPECT_EQ(settings->getFloatForKey("volume"), 0.7f);
+    EXPECT_EQ(settings->getDoubleForKey("precise"), 1.0 / 3.0);
+    EXPECT_EQ(settings->getStringForKey("name"), "Pip & <Moss>");
+    settings->setStringForKey("fromChild", "hello parent");
+}
+
+TEST_F(UserDefaultTest, MissingKeysReadAsTheDefaults) {
+    UserDefault* settings = UserDefault::getInstance();
+    EXPECT_FALSE(settings->getBoolForKey("nothing"));
+    EXPECT_EQ(settings->getIntegerForKey("nothing"), 0);
+    EXPECT_EQ(settings->getFloatForKey("nothing"), 0.0f);
+    EXPECT_EQ(settings->getStringForKey("nothing"), "");
+    EXPECT_TRUE(settings->getBoolForKey("nothing", true));
+    EXPECT_EQ(settings->getIntegerForKey("nothing", 5), 5);
+    EXPECT_EQ(settings->getStringForKey("nothing", "fallback"), "fallback");
+    EXPECT_FALSE(FileUtils::getInstance().isFileExist(UserDefault::getFilePath()))
+        << "reading alone writes nothing";
+}
+
+TEST_F(UserDefaultTest, ADamagedFileIsLoggedReadAsEmptyAndRepairedByTheNextWrite) {
+    const std::string valid =
+        "<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><dict><key>stars</key>"
+        "<integer>3</integer><key>name</key><string>Pip</string></dict></plist>";
+    const std::string damages[] = {
+        valid.substr(0, valid.size() / 2),
+        "",
+        std::string("\x00\xff\x13garbage", 10),
+        "<plist><array><integer>3</integer></array></plist>",
+    };
+    FileUtils& files = FileUtils::getInstance();
+    for (const std::string& damaged : damages) {
+        SCOPED_TRACE(damaged.substr(0, 40));
+        UserDefault::destroyInstance();
+        const std::string path = m_folder.write("data/UserDefault.plist", damaged);
+        ASSERT_EQ(path, UserDefault::getFilePath());
+
+        ScopedLogCapture log;
+        UserDefault* settings = UserDefault::getInstance();
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_TRUE(log.contains(path));
+        EXPECT_EQ(settings->getIntegerForKey("stars"), 0);
+
+        settings->setIntegerForKey("stars", 4);
+        EXPECT_EQ(files.getValueMapFromFile(path), (ValueMap{{"stars", Value(4)}}));
+        UserDefault::destroyInstance();
+        log.clear();
+        EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("stars"), 4);
+        EXPECT_TRUE(log.lines().empty());
+    }
+}
+
+TEST_F(UserDefaultTest, AnUnwritableFolderIsLoggedAndKeepsValuesInMemory) {
+    const std::string blocker = m_folder.write("blocker", "a file, not a folder");
+    UserDefault::destroyInstance();
+    UserDefault::setStorageDirectory(blocker + "/data");
+    ScopedLogCapture log;
+    UserDefault* settings = UserDefault::getInstance();
+    settings->setIntegerForKey("stars", 2);
+    EXPECT_FALSE(log.lines().empty());
+    EXPECT_EQ(settings->getIntegerForKey("stars"), 2);
+    EXPECT_FALSE(settings->flush());
+}
+
+}  // namespace
+}  // namespace engine
