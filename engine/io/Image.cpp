@@ -31,6 +31,10 @@ struct PngContext {
     size_t size = 0;
     size_t offset = 0;
     std::vector<uint8_t>* output = nullptr;
+    // Buffers live here rather than as locals of the function that calls setjmp: after a
+    // longjmp, locals changed since the setjmp have indeterminate values, and these are freed.
+    std::vector<uint8_t> pixels;
+    std::vector<png_bytep> rows;
     char message[256] = {};
 };
 
@@ -63,6 +67,10 @@ struct JpegError {
     jpeg_error_mgr manager;
     jmp_buf jump;
     char message[JMSG_LENGTH_MAX] = {};
+    // Here, not locals, for the same reason as PngContext's buffers.
+    std::vector<uint8_t> pixels;
+    unsigned char* encoded = nullptr;
+    unsigned long encodedSize = 0;
 };
 
 void jpegErrorExit(j_common_ptr info) {
@@ -189,8 +197,8 @@ bool Image::decodePng(const uint8_t* data, size_t size, std::string& error) {
         error = "out of memory";
         return false;
     }
-    std::vector<uint8_t> pixels;
-    std::vector<png_bytep> rows;
+    std::vector<uint8_t>& pixels = context.pixels;
+    std::vector<png_bytep>& rows = context.rows;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
         error = context.message;
@@ -254,7 +262,7 @@ bool Image::decodeJpeg(const uint8_t* data, size_t size, std::string& error) {
     info.err = jpeg_std_error(&jpegError.manager);
     jpegError.manager.error_exit = jpegErrorExit;
     jpegError.manager.emit_message = jpegEmitMessage;
-    std::vector<uint8_t> pixels;
+    std::vector<uint8_t>& pixels = jpegError.pixels;
     if (setjmp(jpegError.jump)) {
         jpeg_destroy_decompress(&info);
         error = jpegError.message;
@@ -340,7 +348,8 @@ bool Image::encodePng(std::vector<uint8_t>& out, bool withAlpha) const {
         ENGINE_LOG_ERROR(kTag, "Cannot encode PNG: out of memory");
         return false;
     }
-    std::vector<png_bytep> rows(static_cast<size_t>(m_height));
+    std::vector<png_bytep>& rows = context.rows;
+    rows.resize(static_cast<size_t>(m_height));
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         ENGINE_LOG_ERROR(kTag, "Cannot encode PNG: %s", context.message);
@@ -371,16 +380,14 @@ bool Image::encodeJpeg(std::vector<uint8_t>& out, int quality) const {
     JpegError jpegError;
     info.err = jpeg_std_error(&jpegError.manager);
     jpegError.manager.error_exit = jpegErrorExit;
-    unsigned char* buffer = nullptr;
-    unsigned long bufferSize = 0;
     if (setjmp(jpegError.jump)) {
         jpeg_destroy_compress(&info);
-        std::free(buffer);
+        std::free(jpegError.encoded);
         ENGINE_LOG_ERROR(kTag, "Cannot encode JPEG: %s", jpegError.message);
         return false;
     }
     jpeg_create_compress(&info);
-    jpeg_mem_dest(&info, &buffer, &bufferSize);
+    jpeg_mem_dest(&info, &jpegError.encoded, &jpegError.encodedSize);
     info.image_width = static_cast<JDIMENSION>(m_width);
     info.image_height = static_cast<JDIMENSION>(m_height);
     // The fourth byte of each pixel is skipped: JPEG has no alpha.
@@ -395,9 +402,9 @@ bool Image::encodeJpeg(std::vector<uint8_t>& out, int quality) const {
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);
-    out.assign(buffer, buffer + bufferSize);
+    out.assign(jpegError.encoded, jpegError.encoded + jpegError.encodedSize);
     jpeg_destroy_compress(&info);
-    std::free(buffer);
+    std::free(jpegError.encoded);
     return true;
 }
 

@@ -250,7 +250,8 @@ ParseResult parse(const char* data, size_t size, RootKind expected) {
     }
     const char* wanted = expected == RootKind::Dictionary ? "dict" : "array";
     if (std::string(top.name()) != wanted) {
-        result.error = std::string("top-level <") + top.name() + "> is not a <" + wanted + ">";
+        result.error =
+            std::string("top-level <") + top.name() + "> where <" + wanted + "> was expected";
         return result;
     }
     Reader reader;
