@@ -41,7 +41,7 @@ void RecordingAudioBackend::clear() {
     m_lines.clear();
 }
 
-bool RecordingAudioBackend::setLogFile(const std::string& path) {
+bool RecordingAudioBackend::setLogFile(const std::string& path, bool append) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_logFile != nullptr) {
         std::fclose(m_logFile);
@@ -50,7 +50,7 @@ bool RecordingAudioBackend::setLogFile(const std::string& path) {
     if (path.empty()) {
         return true;
     }
-    m_logFile = std::fopen(path.c_str(), "a");
+    m_logFile = std::fopen(path.c_str(), append ? "a" : "w");
     if (m_logFile == nullptr) {
         ENGINE_LOG_ERROR(kTag, "cannot open audio log \"%s\": %s", path.c_str(),
                          std::strerror(errno));

@@ -42,9 +42,10 @@ public:
 
     std::vector<std::string> lines() const;
     void clear();
-    // Appends every later line to the file (created if missing) as it happens. An empty path
-    // stops writing. False, with a log line, when the file cannot be opened.
-    bool setLogFile(const std::string& path);
+    // Writes every later line to the file (created if missing) as it happens, after what the
+    // file holds already or, with append false, over it. An empty path stops writing. False,
+    // with a log line, when the file cannot be opened.
+    bool setLogFile(const std::string& path, bool append = true);
 
     void playBackgroundMusic(const std::string& path, bool loop) override;
     void stopBackgroundMusic(bool releaseData) override;

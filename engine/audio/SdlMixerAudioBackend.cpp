@@ -275,8 +275,8 @@ void SdlMixerAudioBackend::unloadEffect(const std::string& path) {
     if (found == m_chunks.end()) {
         return;
     }
-    // Halted first: Mix_FreeChunk silences the channels itself but without the finish
-    // callback, which would leave their ids looking alive.
+    // Halted first, so that each channel's finish callback clears its id whatever
+    // Mix_FreeChunk itself does to the channels that still use the chunk.
     for (int channel = 0; channel < m_channelCount; ++channel) {
         if (Mix_Playing(channel) != 0 && Mix_GetChunk(channel) == found->second) {
             Mix_HaltChannel(channel);
