@@ -32,8 +32,7 @@ constexpr const char* kLogTag = "Scribble";
 void logPendingGLError(const char* file, const char* function, int line) {
     const GLenum error = glGetError();
     if (error != GL_NO_ERROR) {
-        ENGINE_LOG_ERROR(kLogTag, "OpenGL error 0x%04X in %s %s %d\n", error, file, function,
-                         line);
+        ENGINE_LOG_ERROR(kLogTag, "OpenGL error 0x%04X in %s %s %d\n", error, file, function, line);
     }
 }
 
@@ -116,8 +115,7 @@ GLProgram* Scribble::loadDefaultShader(const char* fragmentSource) {
 GLProgram* Scribble::loadShader(const char* fragmentSource, const std::string& key) {
     engine::RefPtr<GLProgram> built(new GLProgram());
     built->release();  // the RefPtr holds the only reference
-    if (!built->initWithByteArrays(GLProgram::positionTextureColorVertexSource(),
-                                   fragmentSource)) {
+    if (!built->initWithByteArrays(GLProgram::positionTextureColorVertexSource(), fragmentSource)) {
         ENGINE_LOG_ERROR(kLogTag, "painting program \"%s\" does not compile", key.c_str());
         return nullptr;
     }
@@ -166,16 +164,14 @@ void Scribble::setBrushTexture() {
 void Scribble::setBrushAlphaTestValue(float value) {
     checkAlphaRange(value);
     if (GLProgram* shared = program()) {
-        shared->setUniformLocationWith1f(shared->getUniformLocation("f_alpha_value_brush"),
-                                         value);
+        shared->setUniformLocationWith1f(shared->getUniformLocation("f_alpha_value_brush"), value);
     }
 }
 
 void Scribble::setTargetAlphaTestValue(float value) {
     checkAlphaRange(value);
     if (GLProgram* shared = program()) {
-        shared->setUniformLocationWith1f(shared->getUniformLocation("f_alpha_value_target"),
-                                         value);
+        shared->setUniformLocationWith1f(shared->getUniformLocation("f_alpha_value_target"), value);
     }
 }
 
@@ -219,9 +215,9 @@ void Scribble::setPaintPosition(Sprite* target, Sprite* /*brush*/, const Vec2& p
     // sums of half sizes and positions would round.
     const double x = (double(p.x) - double(targetPosition.x)) + double(targetSize.width) / 2.0 -
                      double(brushSize.width) / 2.0;
-    const double y =
-        double(targetSize.height) - ((double(p.y) - double(targetPosition.y)) +
-                                     double(targetSize.height) / 2.0 + double(brushSize.height) / 2.0);
+    const double y = double(targetSize.height) -
+                     ((double(p.y) - double(targetPosition.y)) + double(targetSize.height) / 2.0 +
+                      double(brushSize.height) / 2.0);
     // The setter flushes the stamps drawn so far when the value changes, so each stamp is drawn
     // with its own footprint even though the brushes batch.
     shared->setUniformLocationWith2f(shared->getUniformLocation("v_texCoord_target"), float(x),
