@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include "engine/io/Image.h"
+#include "engine/platform/HeadlessTestFixture.h"
+#include "engine/render/BlendFunc.h"
+#include "engine/scene/RenderTexture.h"
+#include "engine/scene/Sprite.h"
+
+namespace engine {
+namespace {
+
+Color4B imagePixel(const Image* image, int x, int y) {
+    const uint8_t* p = image->getData() + (static_cast<size_t>(y) * image->getWidth() + x) * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+class RenderTextureTest : public HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        scene = Scene::create();
+        start(scene.get());
+    }
+
+    // A parentless sprite of one colour covering canvas pixels [x, x + w) x [y, y + h).
+    static RefPtr<Sprite> block(const Color4B& color, float x, float y, float w, float h) {
+        RefPtr<Sprite> sprite(Sprite::createWithTexture(makeTexture(1, 1, {color}).get()));
+        sprite->setAnchorPoint(Vec2(0, 0));
+        sprite->setScale(w, h);
+        sprite->setPosition(x, y);
+        return sprite;
+    }
+
+    RefPtr<Scene> scene;
+};
+
+TEST_F(RenderTextureTest, RoundTripIsUprightAndExact) {
+    RefPtr<RenderTexture> canvas(RenderTexture::create(32, 32));
+    ASSERT_TRUE(canvas);
+    // The quadrant texture at the canvas's top-left (canvas y up: rows 16..32).
+    RefPtr<Sprite> quadrants(Sprite::createWithTexture(makeQuadrantTexture().get()));
+    quadrants->setAnchorPoint(Vec2(0, 0));
+    quadrants->setScale(8.0f);
+    quadrants->setPosition(0, 16);
+    canvas->beginWithClear(0, 0, 0, 0);
+    quadrants->visit();
+    canvas->end();
+
+    RefPtr<Image> image(canvas->newImage());
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->getWidth(), 32);
+    ASSERT_EQ(image->getHeight(), 32);
+    // Read back top row first: exactly the texels, and transparent elsewhere.
+    EXPECT_EQ(imagePixel(image.get(), 4, 4), kRed);
+    EXPECT_EQ(imagePixel(image.get(), 12, 4), kGreen);
+    EXPECT_EQ(imagePixel(image.get(), 4, 12), kBlue);
+    EXPECT_EQ(imagePixel(image.get(), 12, 12), kWhite);
+    EXPECT_EQ(imagePixel(image.get(), 20, 20), (Color4B{0, 0, 0, 0}));
+
+    // The display sprite is centred on the render texture: placed at (16, 48), the canvas
+    // covers the frame's top-left 32 x 32 and must look exactly like the read-back image.
+    canvas->setPosition(16, kSize - 16);
+    scene->addChild(canvas.get());
+    platform->step();
+    Image* screen = platform->readScreen();
+    for (int y = 0; y < 32; y += 3) {
+        for (int x = 0; x < 32; x += 3) {
+            const Color4B c = imagePixel(image.get(), x, y);
+            // Transparent canvas over the black clear colour shows black.
+            const Color4B expected = c.a == 0 ? kBlack : c;
+            ASSERT_EQ(imagePixel(screen, x, y), expected) << "at " << x << ", " << y;
+        }
+    }
+}
+
+TEST_F(RenderTextureTest, NestedRenderTexturesRestoreTheOuterTarget) {
+    RefPtr<RenderTexture> outer(RenderTexture::create(32, 32));
+    RefPtr<RenderTexture> inner(RenderTexture::create(8, 8));
+    ASSERT_TRUE(outer && inner);
+    RefPtr<Sprite> red = block(kRed, 0, 0, 8, 8);
+    RefPtr<Sprite> blue = block(kBlue, 24, 24, 8, 8);
+
+    outer->beginWithClear(0, 0, 0, 0);
+    red->visit();
+    inner->beginWithClear(0, 1, 0, 1);
+    inner->end();
+    // Back in the outer canvas with its own projection: the blue block lands top-right.
+    blue->visit();
+    // The inner canvas shown through its display sprite, centred at (16, 16).
+    inner->setPosition(16, 16);
+    inner->visit();
+    outer->end();
+
+    RefPtr<Image> image(outer->newImage());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(imagePixel(image.get(), 4, 27), kRed);     // bottom-left, image rows top first
+    EXPECT_EQ(imagePixel(image.get(), 27, 4), kBlue);    // top-right
+    EXPECT_EQ(imagePixel(image.get(), 16, 16), kGreen);  // the inner canvas
+    EXPECT_EQ(imagePixel(image.get(), 4, 4), (Color4B{0, 0, 0, 0}));
+    Image* innerImage = inner->newImage();
+    EXPECT_EQ(imagePixel(innerImage, 0, 0), kGreen);
+    EXPECT_EQ(imagePixel(innerImage, 7, 7), kGreen);
+
+    // The screen draws as usual afterwards: viewport and projection were restored.
+    scene->addChild(block(kWhite, 0, 0, 4, 4).get());
+    platform->step();
+    EXPECT_TRUE(colorNear(pixel(1, kSize - 2), kWhite));
+    EXPECT_TRUE(colorNear(pixel(8, kSize - 2), kBlack));
+}
+
+TEST_F(RenderTextureTest, SpriteOfTheBareTextureShowsTheCanvasUpsideDown) {
+    RefPtr<RenderTexture> canvas(RenderTexture::create(16, 16));
+    ASSERT_TRUE(canvas);
+    canvas->beginWithClear(0, 0, 0, 0);
+    block(kRed, 0, 8, 16, 8)->visit();  // top half red
+    canvas->end();
+    Sprite* plain = Sprite::createWithTexture(canvas->getTexture());
+    plain->setAnchorPoint(Vec2(0, 0));
+    scene->addChild(plain);
+    EXPECT_TRUE(colorNear(pixel(4, kSize - 4), kRed));  // the plain sprite's bottom half
+    EXPECT_TRUE(colorNear(pixel(4, kSize - 12), kBlack));
+}
+
+TEST_F(RenderTextureTest, DisplaySpriteNodeSpaceRunsTopDown) {
+    RefPtr<RenderTexture> canvas(RenderTexture::create(40, 20));
+    ASSERT_TRUE(canvas);
+    canvas->setPosition(30, 30);
+    scene->addChild(canvas.get());
+    // World (12, 38) is canvas pixel (2, 18): 2 from the left, 18 up from the bottom.
+    const Vec2 local = canvas->getSprite()->convertToNodeSpace(Vec2(12, 38));
+    EXPECT_FLOAT_EQ(local.x, 2.0f);
+    EXPECT_FLOAT_EQ(20.0f - local.y, 18.0f);
+}
+
+TEST_F(RenderTextureTest, SavesAPngThatReadsBackTheSame) {
+    RefPtr<RenderTexture> canvas(RenderTexture::create(8, 8));
+    ASSERT_TRUE(canvas);
+    canvas->beginWithClear(0, 0, 0, 0);
+    block(kGreen, 0, 4, 8, 4)->visit();
+    canvas->end();
+    const std::string path = ::testing::TempDir() + "render_texture_save.png";
+    ASSERT_TRUE(canvas->saveToFile(path, false));
+    RefPtr<Image> loaded(Image::create());
+    ASSERT_TRUE(loaded->initWithImageFile(path));
+    EXPECT_EQ(imagePixel(loaded.get(), 3, 1), kGreen);
+    EXPECT_EQ(imagePixel(loaded.get(), 3, 6).a, 0);
+}
+
+}  // namespace
+}  // namespace engine
