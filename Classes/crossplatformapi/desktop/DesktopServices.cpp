@@ -1,0 +1,109 @@
+#include "Classes/crossplatformapi/desktop/DesktopServices.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "Classes/crossplatformapi/desktop/ParentalGateLayer.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/io/FileUtils.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+constexpr const char* kTag = "from jni";
+// Above anything a screen adds.
+constexpr int kGateZOrder = 1 << 20;
+
+// xdg-open in a grandchild, so that nothing is left to reap: the child exits at once and the
+// grandchild belongs to init. No shell is involved; the path is one argument.
+bool launchOpener(const std::string& path) {
+    const char* argv[] = {"xdg-open", path.c_str(), nullptr};
+    const pid_t child = fork();
+    if (child < 0) {
+        return false;
+    }
+    if (child == 0) {
+        if (fork() == 0) {
+            execvp(argv[0], const_cast<char* const*>(argv));
+            _exit(127);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+DesktopServices* DesktopServices::getInstance() {
+    static DesktopServices* instance = new DesktopServices();
+    return instance;
+}
+
+std::string DesktopServices::getAlbumRoot() const {
+    if (!m_albumRoot.empty()) {
+        return m_albumRoot;
+    }
+    if (const char* pictures = std::getenv("XDG_PICTURES_DIR"); pictures && *pictures) {
+        return pictures;
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return std::string(home) + "/Pictures";
+    }
+    return {};
+}
+
+void DesktopServices::showAlert(const std::string& text) {
+    ENGINE_LOG_DEBUG("alert", "%s", text.c_str());
+    if (m_alertListener) {
+        m_alertListener(text);
+    }
+}
+
+bool DesktopServices::openPageBehindGate(const std::string& pageName) {
+    if (isGateOpen()) {
+        return false;
+    }
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) {
+        ENGINE_LOG_ERROR(kTag, "no running scene for the parental gate of %s", pageName.c_str());
+        return false;
+    }
+    auto* gate = ParentalGateLayer::create([this, pageName] { openShippedPage(pageName); });
+    if (!gate) {
+        return false;
+    }
+    m_gate = gate;
+    scene->addChild(gate, kGateZOrder);
+    return true;
+}
+
+bool DesktopServices::isGateOpen() const {
+    return m_gate && m_gate->isRunning();
+}
+
+ParentalGateLayer* DesktopServices::getOpenGate() const {
+    return isGateOpen() ? m_gate.get() : nullptr;
+}
+
+bool DesktopServices::openShippedPage(const std::string& pageName) {
+    const std::string path = engine::FileUtils::getInstance().fullPathForFilename(pageName);
+    if (path.empty()) {
+        ENGINE_LOG_ERROR(kTag, "the page %s is not shipped with the game", pageName.c_str());
+        return false;
+    }
+    if (m_headless) {
+        ENGINE_LOG_DEBUG("page", "would open %s", path.c_str());
+        return true;
+    }
+    ENGINE_LOG_DEBUG("page", "opening %s", path.c_str());
+    if (!launchOpener(path)) {
+        ENGINE_LOG_ERROR(kTag, "cannot start xdg-open for %s", path.c_str());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/base/RefPtr.h"
+
+#include "Classes/crossplatformapi/desktop/ParentalGateLayer.h"
+
+// The desktop and headless hosts' side of the platform services, with no phone host behind
+// them. The host sets these from its command line before the game starts. Engine thread only.
+//
+// Photos go under the album root; alerts are logged (tag "alert") and handed to the alert
+// listener; permission requests are answered on a later frame; outbound pages are pages that
+// ship with the game, opened only after the parental gate, and in headless mode only logged.
+class DesktopServices {
+public:
+    static DesktopServices* getInstance();
+
+    // "" restores the default: $XDG_PICTURES_DIR, else $HOME/Pictures.
+    void setAlbumRoot(const std::string& directory) { m_albumRoot = directory; }
+    std::string getAlbumRoot() const;
+
+    void setDenyPermissions(bool deny) { m_denyPermissions = deny; }
+    bool isDenyPermissions() const { return m_denyPermissions; }
+
+    void setHeadless(bool headless) { m_headless = headless; }
+    bool isHeadless() const { return m_headless; }
+
+    // Called with each alert text, e.g. to show it in the host's window.
+    void setAlertListener(std::function<void(const std::string&)> listener) {
+        m_alertListener = std::move(listener);
+    }
+    void showAlert(const std::string& text);
+
+    // Shows the parental gate over the running scene; once a grown-up passes it, opens the page
+    // (a bare file name such as "privacy.html", found through the search paths). False when no
+    // scene is running or a gate is already open.
+    bool openPageBehindGate(const std::string& pageName);
+    bool isGateOpen() const;
+    // The open gate, or nullptr.
+    ParentalGateLayer* getOpenGate() const;
+
+    // Opens a page shipped with the game: xdg-open with a fixed argument vector, or in
+    // headless mode a log line "would open <path>". False when the page is not found.
+    bool openShippedPage(const std::string& pageName);
+
+private:
+    DesktopServices() = default;
+
+    std::string m_albumRoot;
+    bool m_denyPermissions = false;
+    bool m_headless = false;
+    // Kept after it closes; open while it is in the running scene.
+    engine::RefPtr<ParentalGateLayer> m_gate;
+    std::function<void(const std::string&)> m_alertListener;
+};
