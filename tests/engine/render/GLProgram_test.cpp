@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "RenderFixture.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
+#include "engine/render/FrameBuffer.h"
+#include "engine/render/GLProgramCache.h"
+#include "engine/render/QuadRenderer.h"
+
+using namespace engine;
+using namespace render_test;
+
+namespace {
+
+const char* kTintFragment = R"(#version 100
+precision mediump float;
+varying vec4 v_fragmentColor;
+varying vec2 v_texCoord;
+uniform sampler2D u_texture;
+uniform vec4 u_tint;
+void main() {
+    gl_FragColor = u_tint * v_fragmentColor * texture2D(u_texture, v_texCoord);
+}
+)";
+
+void drawWithProgram(Texture2D* texture, const Rect& rect, GLProgram* program) {
+    const Color4B white = Color4B::WHITE;
+    Quad quad{{rect.getMinX(), rect.getMaxY(), 0, white, 0, 0},
+              {rect.getMinX(), rect.getMinY(), 0, white, 0, 1},
+              {rect.getMaxX(), rect.getMaxY(), 0, white, 1, 0},
+              {rect.getMaxX(), rect.getMinY(), 0, white, 1, 1}};
+    QuadRenderer::getInstance().drawQuad(quad, texture, program, BlendFunc::ALPHA_PREMULTIPLIED);
+}
+
+}  // namespace
+
+TEST(GLProgram, CompileAndLinkErrorsAreLoggedWithTheDriversLog) {
+    REQUIRE_GL();
+    struct Case {
+        const char* name;
+        const char* vertex;
+        const char* fragment;
+        const char* message;
+    };
+    const char* vertex = GLProgram::positionTextureColorVertexSource();
+    const Case cases[] = {
+        {"vertex compile", "#version 100\nvoid main() { gl_Position = undeclared; }\n",
+         GLProgram::positionTextureColorFragmentSource(), "vertex shader failed to compile"},
+        {"fragment compile", vertex, "#version 100\nvoid main() { gl_FragColor = 1; }\n",
+         "fragment shader failed to compile"},
+        // The fragment stage reads a varying the vertex stage never declares.
+        {"link", vertex,
+         "#version 100\nprecision mediump float;\nvarying vec4 v_missing;\n"
+         "void main() { gl_FragColor = v_missing; }\n",
+         "failed to link"},
+    };
+    for (const auto& c : cases) {
+        ScopedLogCapture log;
+        EXPECT_EQ(GLProgram::createWithByteArrays(c.vertex, c.fragment), nullptr) << c.name;
+        auto lines = log.lines();
+        ASSERT_EQ(lines.size(), 1u) << c.name;
+        const std::string& message = lines[0].message;
+        EXPECT_NE(message.find(c.message), std::string::npos) << c.name << ": " << message;
+        // Mesa's info log follows the colon.
+        EXPECT_NE(message.find("error", message.find(": ")), std::string::npos)
+            << c.name << ": " << message;
+    }
+}
+
+// A uniform changed between two draws of one program applies to the second only: the setter
+// draws what was queued with the old value first. An unchanged value splits nothing.
+TEST(GLProgram, UniformSettersFlushQueuedQuadsOnlyWhenTheValueChanges) {
+    REQUIRE_GL();
+    RefPtr<GLProgram> program = GLProgram::createWithByteArrays(
+        GLProgram::positionTextureColorVertexSource(), kTintFragment);
+    ASSERT_TRUE(program);
+    GLint tint = program->getUniformLocation("u_tint");
+    ASSERT_GE(tint, 0);
+    RefPtr<Texture2D> white = makeTexture({255, 255, 255, 255}, 1, 1);
+    auto canvas = FrameBuffer::create(8, 2);
+    ASSERT_TRUE(canvas);
+    QuadRenderer& renderer = QuadRenderer::getInstance();
+
+    canvas->begin();
+    program->setUniformLocationWith4f(tint, 1, 0, 0, 1);
+    renderer.resetCounters();
+    drawWithProgram(white, Rect(0, 0, 2, 2), program);
+    program->setUniformLocationWith4f(tint, 1, 0, 0, 1);
+    drawWithProgram(white, Rect(2, 0, 2, 2), program);
+    program->setUniformLocationWith4f(tint, 0, 1, 0, 1);
+    EXPECT_EQ(renderer.getDrawCallsThisFrame(), 1);
+    drawWithProgram(white, Rect(4, 0, 2, 2), program);
+    canvas->end();
+
+    RefPtr<Image> image = readBack(*canvas);
+    EXPECT_TRUE(colorNear(pixelAt(*image, 1, 1), {255, 0, 0, 255}));
+    EXPECT_TRUE(colorNear(pixelAt(*image, 3, 1), {255, 0, 0, 255}));
+    EXPECT_TRUE(colorNear(pixelAt(*image, 5, 1), {0, 255, 0, 255}));
+    EXPECT_EQ(renderer.getDrawCallsThisFrame(), 2);
+}
+
+TEST(GLProgramCache, HoldsOneProgramPerKeyAndReplacesOnAdd) {
+    REQUIRE_GL();
+    GLProgramCache& cache = GLProgramCache::getInstance();
+    GLProgram* standard = cache.getGLProgram(GLProgram::SHADER_POSITION_TEXTURE_COLOR);
+    ASSERT_NE(standard, nullptr);
+    EXPECT_NE(cache.getGLProgram(GLProgram::SHADER_POSITION_COLOR), nullptr);
+    cache.loadDefaultGLPrograms();
+    EXPECT_EQ(cache.getGLProgram(GLProgram::SHADER_POSITION_TEXTURE_COLOR), standard);
+    EXPECT_EQ(cache.getGLProgram("no such key"), nullptr);
+
+    RefPtr<GLProgram> first = GLProgram::createWithByteArrays(
+        GLProgram::positionTextureColorVertexSource(), kTintFragment);
+    RefPtr<GLProgram> second = GLProgram::createWithByteArrays(
+        GLProgram::positionTextureColorVertexSource(), kTintFragment);
+    ASSERT_TRUE(first && second);
+    AutoreleasePool::current().clear();
+    cache.addGLProgram(first, "cache-test");
+    EXPECT_EQ(first->getReferenceCount(), 2u);
+    cache.addGLProgram(second, "cache-test");
+    EXPECT_EQ(cache.getGLProgram("cache-test"), second.get());
+    EXPECT_EQ(first->getReferenceCount(), 1u);
+}
