@@ -29,7 +29,7 @@ public:
     // Both clear the cache.
     void addSearchPath(const std::string& path);
     void setSearchPaths(const std::vector<std::string>& paths);
-    // The resolved folders, each ending with '/'.
+    // The search paths that exist now, resolved against the root, each ending with '/'.
     std::vector<std::string> getSearchPaths() const;
 
     // The absolute path of an existing file, or "" with one log line. Results are cached.
