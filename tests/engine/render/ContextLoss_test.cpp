@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "RenderFixture.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/FrameBuffer.h"
@@ -39,6 +40,7 @@ TEST(ContextLoss, ReloadedProgramsTexturesAndTargetsDrawTheSamePixels) {
     for (int i = 0; i < 16; ++i) {
         orphans.push_back(makeTexture({9, 9, 9, 255}, 1, 1));
     }
+    AutoreleasePool::current().clear();  // the orphans die with the vector
     TempFolder folder;
     const uint8_t fileTexels[8] = {255, 0, 0, 128, 0, 255, 0, 255};
     Image fileImage;
