@@ -1,0 +1,84 @@
+#include "hosts/WindowHost.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/director/GLView.h"
+#include "engine/input/KeypadDispatcher.h"
+#include "engine/platform/sdl/SdlWindow.h"
+
+namespace mossgrove {
+
+int runWindow(const HostOptions& options, const ApplicationFactory& makeApplication) {
+    engine::SdlWindow::Options windowOptions;
+    windowOptions.frameWidth = options.frameWidth;
+    windowOptions.frameHeight = options.frameHeight;
+    windowOptions.zoom = options.zoom;
+    std::unique_ptr<engine::SdlWindow> window = engine::SdlWindow::create(windowOptions);
+    if (!window) {
+        std::fprintf(stderr,
+                     "mossgrove: no window could be opened (is there a display?); "
+                     "try --headless --script FILE\n");
+        return 1;
+    }
+
+    engine::Director* director = engine::Director::getInstance();
+    engine::GLView* view = director->getOpenGLView();
+    view->setFrameSize(static_cast<float>(window->getFrameWidth()),
+                       static_cast<float>(window->getFrameHeight()));
+    director->setScreenFramebuffer(window->getScreenFramebuffer());
+    director->setGLDefaultValues();
+
+    std::unique_ptr<engine::Application> app = makeApplication();
+    bool quit = !app || !app->applicationDidFinishLaunching();
+
+    auto touch =
+        [view](void (engine::GLView::*handle)(int, const int[], const float[], const float[])) {
+            return [view, handle](int id, float x, float y) { (view->*handle)(1, &id, &x, &y); };
+        };
+    engine::SdlWindow::Callbacks callbacks;
+    callbacks.touchBegan = touch(&engine::GLView::handleTouchesBegin);
+    callbacks.touchMoved = touch(&engine::GLView::handleTouchesMove);
+    callbacks.touchEnded = touch(&engine::GLView::handleTouchesEnd);
+    callbacks.backKey = [director] {
+        director->getKeypadDispatcher()->dispatchKeypadMessage(engine::KeypadKey::Back);
+    };
+    callbacks.menuKey = [director] {
+        director->getKeypadDispatcher()->dispatchKeypadMessage(engine::KeypadKey::Menu);
+    };
+    callbacks.enterBackground = [&app] { app->applicationDidEnterBackground(); };
+    callbacks.enterForeground = [&app] { app->applicationWillEnterForeground(); };
+    callbacks.quit = [&quit] { quit = true; };
+
+    double last = engine::Clock::monotonicSeconds();
+    while (!quit) {
+        window->pollEvents(callbacks);
+        const double frameStart = engine::Clock::monotonicSeconds();
+        // A long stall (a debugger, a dragged window) must not fast-forward the game.
+        const float dt = static_cast<float>(std::clamp(frameStart - last, 0.0, 0.25));
+        last = frameStart;
+        director->mainLoop(dt);
+        if (director->isEnding()) {
+            director->mainLoop(0.0f);
+            break;
+        }
+        window->present();
+        // Vsync normally paces us; without it, sleep out the rest of the frame.
+        const double spent = engine::Clock::monotonicSeconds() - frameStart;
+        const double interval = director->getAnimationInterval();
+        if (spent < interval - 0.002) {
+            SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
+        }
+    }
+    director->reset();
+    app.reset();
+    window.reset();
+    return 0;
+}
+
+}  // namespace mossgrove
