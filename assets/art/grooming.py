@@ -84,12 +84,13 @@ WASH = (
 def ointment():
     body = path(WASH, fill="#fff3cf", stroke=None, extra=' opacity="0.92"')
     rng = random.Random(9)
-    body += "".join(
+    clip = f'<clipPath id="o"><path d="{WASH}"/></clipPath>'
+    body += '<g clip-path="url(#o)">' + "".join(
         ellipse(rng.uniform(240, 520), rng.uniform(430, 720), rng.uniform(20, 40), 10, fill="#ffffff", stroke=None,
                 extra=' opacity="0.8"')
         for _ in range(26)
-    )
-    return part(body, BEARD_AT, WASH_BOX)
+    ) + "</g>"
+    return part(body, BEARD_AT, WASH_BOX, clip)
 
 
 def after_shave():
