@@ -225,8 +225,9 @@ void Scribble::setPaintPosition(Sprite* target, Sprite* /*brush*/, const Vec2& p
 }
 
 void Scribble::paint(Sprite* target, RenderTexture* canvas, const std::vector<Vec2>& worldPoints) {
-    if (!canvas || !m_brush) {
+    if (!canvas || !m_brush || (!target && !m_target)) {
         ENGINE_ASSERT(canvas != nullptr, "Scribble::paint needs a canvas");
+        ENGINE_ASSERT(target || m_target, "Scribble::paint needs a target, given or set");
         return;
     }
     if (target) {

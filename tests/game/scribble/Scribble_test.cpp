@@ -482,3 +482,13 @@ TEST_F(ScribblePaintTest, StampUnderAWorldPointOfAMovedAndScaledCanvas) {
         }
     }
 }
+
+TEST_F(ScribblePaintTest, PaintWithoutAnyTargetIsLoggedAndDrawsNothing) {
+    RefPtr<RenderTexture> canvas = makeCanvas(8, 8, {30.0f, 30.0f}, kMarker);
+    engine::ScopedLogCapture log;
+    m_scribble->paint(nullptr, canvas, canvas->getPosition());
+    m_scribble->paint(nullptr, nullptr, canvas->getPosition(), canvas->getPosition() + Vec2(9, 0));
+    EXPECT_TRUE(log.contains("needs a target"));
+    EXPECT_TRUE(log.contains("needs a canvas"));
+    EXPECT_TRUE(near(readCanvas(canvas).at(4, 4), kMarker));
+}
