@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/render/GLCheck.h"
 #include "engine/render/GLProgramCache.h"
 #include "engine/render/QuadRenderer.h"
 
@@ -26,6 +27,13 @@ void RenderEnvironment::SetUp() {
     contextSlot() = engine::HeadlessGLContext::create();
     if (contextSlot()) {
         engine::GLProgramCache::getInstance().loadDefaultGLPrograms();
+    }
+}
+
+void RenderEnvironment::TearDown() {
+    if (contextSlot()) {
+        EXPECT_EQ(engine::checkGLError(__FILE__, __func__, __LINE__), 0)
+            << "a test left a GL error behind";
     }
 }
 

@@ -21,6 +21,8 @@ namespace render_test {
 class RenderEnvironment : public ::testing::Environment {
 public:
     void SetUp() override;
+    // Fails the run if GL was left with an error flag set.
+    void TearDown() override;
     static engine::HeadlessGLContext* context();
     // Destroys the context and makes a new, current one.
     static void replaceContext();
