@@ -8,6 +8,7 @@
 #include "Classes/crossplatformapi/AlbumPhoto.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/io/Image.h"
 
 namespace {
 
@@ -47,15 +48,20 @@ bool PemInternalLibManager::createDirectory(const std::string& path) {
 
 void PemInternalLibManager::saveToAlbum(engine::Image* image, std::function<void(bool)> completion,
                                         const std::string& albumName) {
-    const std::string folder = getSDCardPath() + "/" + albumName;
-    createDirectory(folder);
+    const std::string root = getSDCardPath();
+    const std::string folder = root + "/" + albumName;
     const std::string baseName = AlbumPhoto::fileBaseName(engine::Clock::localTime());
     std::string path = folder + "/" + AlbumPhoto::candidateName(baseName, 1);
     bool ok = false;
-    if (image) {
-        ok = AlbumPhoto::writeJpeg(*image, folder, baseName, &path);
-    } else {
+    if (root.empty()) {
+        // Without a storage root the folder would land at the top of the file system, which a
+        // process with enough rights could actually create.
+        ENGINE_LOG_ERROR(kTag, "saveToAlbum() without a storage path");
+    } else if (!image || image->isEmpty()) {
         ENGINE_LOG_ERROR(kTag, "saveToAlbum() without an image");
+    } else {
+        createDirectory(folder);
+        ok = AlbumPhoto::writeJpeg(*image, folder, baseName, &path);
     }
     if (completion) {
         completion(ok);

@@ -35,7 +35,8 @@ void ParentalGate::update(float dt) {
         return;
     }
     m_held += dt;
-    if (m_held >= m_holdSeconds) {
+    // A millisecond of slack: frame steps of 1/60 s in float sum to just under whole seconds.
+    if (m_held + 0.001f >= m_holdSeconds) {
         m_passed = true;
         m_holdingTouch = -1;
         if (m_onPassed) {
