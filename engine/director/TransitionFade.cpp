@@ -49,7 +49,9 @@ void TransitionFade::onEnter() {
 
 void TransitionFade::update(float dt) {
     m_elapsed += dt;
-    if (m_elapsed >= m_duration) {
+    // Summed frame times drift below the exact total (60 x 1/60 < 1 in floats); a tenth of a
+    // millisecond of slack lets a fade end on the frame its duration names.
+    if (m_elapsed + 1e-4f >= m_duration) {
         finish();
     }
 }

@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/director/Director.h"
+#include "engine/director/TransitionFade.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/platform/HeadlessTestFixture.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/LayerColor.h"
+
+namespace engine {
+namespace {
+
+// A scene that records its lifecycle into a shared log, and a full-window colour with a
+// touch-taking layer on top.
+class LoggedScene : public Scene {
+public:
+    static LoggedScene* create(std::vector<std::string>* log, const std::string& name,
+                               const Color4B& color = Color4B{0, 0, 0, 0}) {
+        auto* scene = new LoggedScene();
+        scene->init();
+        scene->m_log = log;
+        scene->setName(name);
+        scene->addChild(LayerColor::create(color));
+        scene->autorelease();
+        return scene;
+    }
+    void onEnter() override {
+        m_log->push_back(getName() + " enter");
+        Scene::onEnter();
+    }
+    void onEnterTransitionDidFinish() override {
+        m_log->push_back(getName() + " entered");
+        Scene::onEnterTransitionDidFinish();
+    }
+    void onExitTransitionDidStart() override {
+        m_log->push_back(getName() + " exiting");
+        Scene::onExitTransitionDidStart();
+    }
+    void onExit() override {
+        m_log->push_back(getName() + " exit");
+        Scene::onExit();
+    }
+    void cleanup() override {
+        m_log->push_back(getName() + " cleanup");
+        Scene::cleanup();
+    }
+
+private:
+    std::vector<std::string>* m_log = nullptr;
+};
+
+class TouchCounter : public Layer {
+public:
+    static TouchCounter* create() {
+        auto* layer = new TouchCounter();
+        layer->init();
+        layer->setTouchEnabled(true);
+        layer->autorelease();
+        return layer;
+    }
+    bool onTouchBegan(Touch*, Event*) override {
+        ++began;
+        return true;
+    }
+    void onTouchCancelled(Touch*, Event*) override { ++cancelled; }
+    void onTouchEnded(Touch*, Event*) override { ++ended; }
+    int began = 0, cancelled = 0, ended = 0;
+};
+
+class DirectorTest : public HeadlessTest {
+protected:
+    Director* director = Director::getInstance();
+    std::vector<std::string> log;
+
+    // The log since the last call.
+    std::vector<std::string> take() { return std::exchange(log, {}); }
+};
+
+using Log = std::vector<std::string>;
+
+TEST_F(DirectorTest, SceneChangesTakeEffectAtTheNextFrame) {
+    director->runWithScene(LoggedScene::create(&log, "A"));
+    EXPECT_EQ(take(), Log{}) << "nothing enters before the frame step";
+    platform->step();
+    EXPECT_EQ(take(), (Log{"A enter", "A entered"}));
+
+    director->pushScene(LoggedScene::create(&log, "B"));
+    EXPECT_EQ(director->getRunningScene()->getName(), "A");
+    platform->step();
+    // A pushed scene's predecessor exits but is not cleaned up.
+    EXPECT_EQ(take(), (Log{"A exiting", "A exit", "B enter", "B entered"}));
+
+    director->replaceScene(LoggedScene::create(&log, "C"));
+    platform->step();
+    EXPECT_EQ(take(), (Log{"B exiting", "B exit", "B cleanup", "C enter", "C entered"}));
+
+    director->popScene();
+    platform->step();
+    EXPECT_EQ(take(), (Log{"C exiting", "C exit", "C cleanup", "A enter", "A entered"}));
+    EXPECT_EQ(director->getSceneCount(), 1u);
+
+    director->popScene();  // the last one: the director ends
+    EXPECT_TRUE(director->isEnding());
+    platform->step();
+    EXPECT_EQ(take(), (Log{"A exiting", "A exit", "A cleanup"}));
+    EXPECT_EQ(director->getRunningScene(), nullptr);
+    EXPECT_FALSE(director->isAnimating());
+}
+
+TEST_F(DirectorTest, SceneChangeFromATimerWaitsForTheFrameToFinishItsTimers) {
+    Scene* a = LoggedScene::create(&log, "A");
+    start(a);
+    take();
+    int ticks = 0;
+    a->schedule(
+        [&](float) {
+            ++ticks;
+            director->replaceScene(LoggedScene::create(&log, "B"));
+        },
+        "go", 0.0f, 0, 0.0f);
+    platform->step();
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(take(), (Log{"A exiting", "A exit", "A cleanup", "B enter", "B entered"}));
+}
+
+TEST_F(DirectorTest, FadeEntersAtStartShowsTheColourAtMidpointAndExitsAtEnd) {
+    const Color4B red{255, 0, 0, 255};
+    const Color4B green{0, 255, 0, 255};
+    start(LoggedScene::create(&log, "A", red));
+    take();
+    director->replaceScene(TransitionFade::create(1.0f, LoggedScene::create(&log, "B", green),
+                                                  Color3B{255, 255, 255}));
+    platform->step();  // the transition starts
+    EXPECT_EQ(take(), (Log{"A exiting", "B enter"}));
+    EXPECT_TRUE(colorNear(pixel(32, 32), red)) << "the colour has not risen yet";
+
+    platform->step(15);  // a quarter through: white half over red
+    EXPECT_TRUE(colorNear(pixel(32, 32), Color4B{255, 128, 128, 255}, 3));
+    platform->step(15);  // the midpoint
+    EXPECT_TRUE(colorNear(pixel(32, 32), Color4B{255, 255, 255, 255}, 2));
+    platform->step(15);  // three quarters: white half over green
+    EXPECT_TRUE(colorNear(pixel(32, 32), Color4B{128, 255, 128, 255}, 3));
+    EXPECT_EQ(take(), Log{}) << "nothing exits before the end";
+
+    platform->step(15);
+    EXPECT_EQ(take(), (Log{"A exit", "A cleanup", "B entered"}));
+    EXPECT_EQ(director->getRunningScene()->getName(), "B");
+    EXPECT_EQ(director->getSceneCount(), 1u);
+    EXPECT_TRUE(colorNear(pixel(32, 32), green));
+}
+
+TEST_F(DirectorTest, NoTouchIsDispatchedDuringAFadeAndClaimedOnesAreCancelled) {
+    Scene* a = LoggedScene::create(&log, "A");
+    TouchCounter* oldLayer = TouchCounter::create();
+    a->addChild(oldLayer);
+    start(a);
+    platform->touchBegan(1, 10, 10);  // claimed before the transition
+    EXPECT_EQ(oldLayer->began, 1);
+
+    Scene* b = LoggedScene::create(&log, "B");
+    RefPtr<TouchCounter> newLayer(TouchCounter::create());
+    b->addChild(newLayer.get());
+    director->replaceScene(TransitionFade::create(0.5f, b));
+    platform->step();
+    EXPECT_EQ(oldLayer->cancelled, 1);
+    platform->touchEnded(1, 10, 10);
+    EXPECT_EQ(oldLayer->ended, 0);
+
+    platform->tap(20, 20, 2);
+    platform->step(10);
+    platform->tap(20, 20, 3);
+    EXPECT_EQ(newLayer->began, 0);
+    EXPECT_EQ(oldLayer->began, 1);
+
+    platform->step(30);  // over
+    platform->tap(20, 20, 4);
+    EXPECT_EQ(newLayer->began, 1);
+    EXPECT_EQ(newLayer->ended, 1);
+}
+
+TEST_F(DirectorTest, ASceneChangeDuringAFadeFinishesTheFadeFirst) {
+    start(LoggedScene::create(&log, "A"));
+    director->replaceScene(TransitionFade::create(1.0f, LoggedScene::create(&log, "B")));
+    platform->step(5);
+    take();
+    director->replaceScene(LoggedScene::create(&log, "C"));
+    EXPECT_EQ(take(), (Log{"A exit", "A cleanup", "B entered"}));
+    platform->step();
+    EXPECT_EQ(take(), (Log{"B exiting", "B exit", "B cleanup", "C enter", "C entered"}));
+    EXPECT_TRUE(director->getTouchDispatcher()->isDispatchEvents());
+}
+
+TEST_F(DirectorTest, PushedFadeKeepsTheCoveredSceneForThePop) {
+    start(LoggedScene::create(&log, "A"));
+    director->pushScene(TransitionFade::create(0.1f, LoggedScene::create(&log, "B")));
+    platform->step(10);
+    EXPECT_EQ(take(), (Log{"A enter", "A entered", "A exiting", "B enter", "A exit", "B entered"}));
+    EXPECT_EQ(director->getSceneCount(), 2u);
+    director->popScene();
+    platform->step();
+    EXPECT_EQ(take(), (Log{"B exiting", "B exit", "B cleanup", "A enter", "A entered"}));
+}
+
+TEST_F(DirectorTest, FunctionsQueuedFromOtherThreadsRunAtTheNextFrameInOrder) {
+    start(Scene::create());
+    std::vector<int> ran;
+    std::atomic<int> queued{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 50; ++i) {
+                director->runOnEngineThread([&ran, t, i] { ran.push_back(t * 1000 + i); });
+                ++queued;
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    EXPECT_TRUE(ran.empty());
+    // One queued while draining waits for the frame after.
+    director->runOnEngineThread(
+        [&] { director->runOnEngineThread([&ran] { ran.push_back(-1); }); });
+    platform->step();
+    ASSERT_EQ(ran.size(), 200u);
+    for (int t = 0; t < 4; ++t) {
+        int last = -1;
+        for (int value : ran) {
+            if (value / 1000 == t) {
+                EXPECT_GT(value % 1000, last) << "thread " << t << " out of order";
+                last = value % 1000;
+            }
+        }
+    }
+    platform->step();
+    EXPECT_EQ(ran.back(), -1);
+}
+
+TEST_F(DirectorTest, AutoreleasedObjectsLiveUntilTheEndOfTheFrame) {
+    start(Scene::create());
+    RefPtr<Node> kept(Node::create());
+    EXPECT_EQ(kept->getReferenceCount(), 2u);  // ours and the pool's
+    platform->step();
+    EXPECT_EQ(kept->getReferenceCount(), 1u);
+}
+
+TEST_F(DirectorTest, StoppedAnimationAdvancesNothing) {
+    Scene* scene = Scene::create();
+    start(scene);
+    int ticks = 0;
+    scene->schedule([&](float) { ++ticks; }, "tick");
+    director->stopAnimation();
+    platform->step(3);
+    EXPECT_EQ(ticks, 0);
+    director->startAnimation();
+    platform->step(3);
+    EXPECT_EQ(ticks, 3);
+}
+
+}  // namespace
+}  // namespace engine
