@@ -330,12 +330,16 @@ def body_and_defs(result):
     return result if isinstance(result, tuple) else (result, "")
 
 
-def card(colour, inner):
-    return doc(ICON, ICON, rect(6, 6, ICON - 12, ICON - 12, 30, fill=colour, width=6) + inner)
+# The chooser puts hat icons in rows 150 apart, every other kind 200 apart.
+HAT_ICON_HEIGHT = 146
 
 
-def icon(body, view, colour, defs="", pad=18):
-    return card(colour, nested(body, view, pad, pad, ICON - 2 * pad, ICON - 2 * pad, defs))
+def card(colour, inner, height=ICON):
+    return doc(ICON, height, rect(6, 6, ICON - 12, height - 12, 30, fill=colour, width=6) + inner)
+
+
+def icon(body, view, colour, defs="", pad=18, height=ICON):
+    return card(colour, nested(body, view, pad, pad - 4, ICON - 2 * pad, height - 2 * pad + 8, defs), height)
 
 
 def hair_icon(n, man=1):
@@ -353,7 +357,8 @@ def pictures():
         for n in range(1, count + 1):
             body, defs = body_and_defs(draw(n))
             out[f"{kind}_0{n}.png"] = part(body, at, box, defs)
-            out[f"icon_{kind}_0{n}.png"] = icon(body, view, colour, defs)
+            height = HAT_ICON_HEIGHT if kind == "hat" else ICON
+            out[f"icon_{kind}_0{n}.png"] = icon(body, view, colour, defs, height=height)
     for n in range(1, 9):
         out[f"icon_hair_0{n}.png"] = hair_icon(n)
     for man in (1, 2, 3):

@@ -121,7 +121,7 @@ def portrait(prefix, man, colour):
     clip = f'<clipPath id="p{man}"><rect x="22" y="22" width="{w - 44}" height="{h - 44}" rx="40"/></clipPath>'
     b = rect(6, 6, w - 12, h - 12, 54, fill="#ffffff", width=8)
     b += rect(22, 22, w - 44, h - 44, 40, fill=colour, stroke=None)
-    b += f'<g clip-path="url(#p{man})">' + nested(face + hair_body, (150, 100, 460, 520), 22, 28, w - 44, h - 40,
+    b += f'<g clip-path="url(#p{man})">' + nested(face + hair_body, (120, 70, 520, 660), 22, 26, w - 44, h - 36,
                                                     defs) + "</g>"
     b += rect(22, 22, w - 44, h - 44, 40, fill="none", width=5)
     return doc(w, h, b, defs=clip)
