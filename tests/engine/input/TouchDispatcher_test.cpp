@@ -40,6 +40,8 @@ struct DispatchCase {
     std::vector<std::string> expected;  // began, moved, ended of one touch
 };
 
+void PrintTo(const DispatchCase& c, std::ostream* out) { *out << c.title; }
+
 class TouchDispatch : public ::testing::TestWithParam<DispatchCase> {};
 
 TEST_P(TouchDispatch, WhoSeesWhat) {

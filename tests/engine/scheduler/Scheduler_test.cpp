@@ -18,6 +18,9 @@ struct TimingCase {
     std::vector<int> expectedFrames;  // 1-based frame numbers on which the timer fires
 };
 
+// Short names in test listings instead of a byte dump.
+void PrintTo(const TimingCase& c, std::ostream* out) { *out << c.name; }
+
 class SchedulerTiming : public ::testing::TestWithParam<TimingCase> {};
 
 TEST_P(SchedulerTiming, FiresOnTheExpectedFrames) {
