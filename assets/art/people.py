@@ -95,7 +95,7 @@ def eye_pair(look=0, closed=False, prefix="w"):
 
 
 def eyes(prefix, state):
-    look = {"": 0, "_l": -11, "_r": 11}.get(state, 0)
+    look = {"": 0, "_l": -13, "_r": 13}.get(state, 0)
     body = eye_pair(look=look, closed=(state == "_c"), prefix=prefix)
     return part(body, EYE_AT, EYE_BOX)
 
