@@ -129,7 +129,10 @@ void QuadRenderer::flush() {
     if (m_flushing || !m_hasBatch) {
         return;
     }
-    if (m_indices.empty()) {
+    // A program that failed to build (or to reload) draws nothing rather than GL errors.
+    if (m_indices.empty() || m_program->getProgram() == 0) {
+        m_vertices.clear();
+        m_indices.clear();
         m_hasBatch = false;
         m_texture = nullptr;
         m_program = nullptr;
