@@ -1,0 +1,101 @@
+// 500 sprites over 4 textures on a 1080 x 1920 headless screen, every frame drawn, with the
+// quad renderer's batching on and off. Sprites are either grouped by texture (as a scene built
+// layer by layer is) or interleaved (the worst case for batching). Reports the time per frame
+// (GL finished each frame), draw calls and quads per frame.
+#include <benchmark/benchmark.h>
+
+#include <GLES2/gl2.h>
+
+#include <vector>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Random.h"
+#include "engine/director/Director.h"
+#include "engine/director/GLView.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/render/QuadRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr int kSprites = 500;
+constexpr int kTextures = 4;
+
+RefPtr<Texture2D> makeTexture(int index) {
+    const int size = 64;
+    std::vector<uint8_t> rgba(size * size * 4);
+    for (int i = 0; i < size * size; ++i) {
+        // Half-transparent disc-ish gradient so every sprite blends.
+        const uint8_t alpha = static_cast<uint8_t>(128 + (i % size) % 128);
+        rgba[i * 4 + 0] = static_cast<uint8_t>(index * 60);
+        rgba[i * 4 + 1] = static_cast<uint8_t>(255 - index * 60);
+        rgba[i * 4 + 2] = 128;
+        rgba[i * 4 + 3] = alpha;
+    }
+    RefPtr<Texture2D> texture(new Texture2D());
+    texture->release();
+    texture->initWithData(rgba.data(), size, size, false);
+    return texture;
+}
+
+void BM_Sprites(benchmark::State& state) {
+    const bool batching = state.range(0) != 0;
+    const bool interleaved = state.range(1) != 0;
+    AutoreleasePool pool;
+    HeadlessPlatform::Options options;
+    options.frameWidth = 1080;
+    options.frameHeight = 1920;
+    options.drawEveryFrame = true;
+    auto platform = HeadlessPlatform::create(options);
+    if (!platform) {
+        state.SkipWithError("no headless GL context");
+        return;
+    }
+    Director* director = Director::getInstance();
+    director->getOpenGLView()->setDesignResolutionSize(1024, 1365.3334f);
+    const Size win = director->getWinSize();
+
+    std::vector<RefPtr<Texture2D>> textures;
+    for (int i = 0; i < kTextures; ++i) {
+        textures.push_back(makeTexture(i));
+    }
+    Scene* scene = Scene::create();
+    Random random(7);
+    for (int i = 0; i < kSprites; ++i) {
+        const int t = interleaved ? i % kTextures : i / (kSprites / kTextures);
+        Sprite* sprite = Sprite::createWithTexture(textures[t].get());
+        sprite->setPosition(random.nextFloat() * win.width, random.nextFloat() * win.height);
+        sprite->setRotation(random.nextFloat() * 360.0f);
+        sprite->setScale(0.5f + random.nextFloat());
+        scene->addChild(sprite);
+    }
+    director->runWithScene(scene);
+    QuadRenderer::getInstance().setBatchingEnabled(batching);
+    platform->step();
+    glFinish();
+
+    for (auto _ : state) {
+        platform->step();
+        glFinish();
+    }
+    state.counters["draw_calls"] = director->getDrawCallsLastFrame();
+    state.counters["quads"] = director->getQuadsLastFrame();
+    QuadRenderer::getInstance().setBatchingEnabled(true);
+}
+
+BENCHMARK(BM_Sprites)
+    ->ArgNames({"batching", "interleaved"})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
