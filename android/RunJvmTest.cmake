@@ -1,6 +1,6 @@
 # Compiles the Java host classes and the JVM test, runs the test with -Xcheck:jni and fails on
 # a non-zero exit or on any "WARNING: JNI" line (which -Xcheck:jni prints without failing).
-# Inputs: JAVAC, JAVA, SOURCES, CLASSES_DIR, LIBRARY_DIR, WORK_DIR, SANITIZE, CXX.
+# Inputs: JAVAC, JAVA, SOURCES, CLASSES_DIR, LIBRARY_DIR, WORK_DIR, SANITIZE, CXX_FLAGS, CXX.
 file(REMOVE_RECURSE ${CLASSES_DIR})
 file(MAKE_DIRECTORY ${CLASSES_DIR} ${WORK_DIR})
 execute_process(COMMAND ${JAVAC} -encoding UTF-8 -d ${CLASSES_DIR} ${SOURCES}
@@ -10,7 +10,7 @@ if(NOT compile_result EQUAL 0)
 endif()
 
 set(environment)
-if(SANITIZE)
+if(SANITIZE OR CXX_FLAGS MATCHES "-fsanitize=[^ ]*address")
     # The JVM is not instrumented: the sanitizer runtime must come first, and the VM's own use
     # of SIGSEGV (and its allocations at exit) must be left to it.
     execute_process(COMMAND ${CXX} -print-file-name=libasan.so

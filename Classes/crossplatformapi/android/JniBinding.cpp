@@ -14,17 +14,27 @@ JniBinding::~JniBinding() {
     reset();
 }
 
-void JniBinding::reset() {
-    JNIHelper* helper = JNIHelper::getInstance();
-    helper->deleteGlobalRef(m_object);
-    helper->deleteGlobalRef(m_class);
+void JniBinding::reset(JNIEnv* env) {
+    if (!env) {
+        env = JNIHelper::getInstance()->getJNIEnv();
+    }
+    // With no environment at all (no VM yet) there is nothing the references could be
+    // released through; they are only forgotten.
+    if (env) {
+        if (m_object) {
+            env->DeleteGlobalRef(m_object);
+        }
+        if (m_class) {
+            env->DeleteGlobalRef(m_class);
+        }
+    }
     m_object = nullptr;
     m_class = nullptr;
     m_ids.assign(m_specs.size(), nullptr);
 }
 
 bool JniBinding::init(JNIEnv* env, jobject object) {
-    reset();
+    reset(env);
     if (!env || !object) {
         ENGINE_LOG_ERROR(kTag, "Cache Java Obj Failed!");
         return false;
@@ -36,7 +46,7 @@ bool JniBinding::init(JNIEnv* env, jobject object) {
     m_object = env->NewGlobalRef(object);
     if (!m_class || !m_object) {
         ENGINE_LOG_ERROR(kTag, "Cache Java Obj Failed!");
-        reset();
+        reset(env);
         return false;
     }
     for (size_t i = 0; i < m_specs.size(); ++i) {

@@ -26,8 +26,9 @@ public:
     // registration replaces the previous one.
     bool init(JNIEnv* env, jobject object);
 
-    // Releases the global references and forgets the ids.
-    void reset();
+    // Releases the global references (through env, or the calling thread's environment when
+    // env is nullptr) and forgets the ids.
+    void reset(JNIEnv* env = nullptr);
 
     jobject object() const { return m_object; }
     // The id of methods[index], nullptr if not looked up.

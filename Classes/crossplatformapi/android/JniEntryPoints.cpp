@@ -26,9 +26,9 @@ JNIEXPORT void JNICALL Java_com_common_android_system_SystemFunction_nativeInit(
     SystemFunctionJNI::getInstance()->init(env, thiz);
 }
 
-JNIEXPORT void JNICALL Java_com_common_android_system_SystemFunction_nativeDestroy(JNIEnv*,
+JNIEXPORT void JNICALL Java_com_common_android_system_SystemFunction_nativeDestroy(JNIEnv* env,
                                                                                    jobject) {
-    SystemFunctionJNI::destroyInstance();
+    SystemFunctionJNI::destroyInstance(env);
 }
 
 JNIEXPORT void JNICALL
@@ -41,9 +41,9 @@ JNIEXPORT void JNICALL Java_com_common_android_jni_KwSystemFunction_nativeInit(J
     kwSystemFunction().init(env, thiz);
 }
 
-JNIEXPORT void JNICALL Java_com_common_android_jni_KwSystemFunction_nativeDestroy(JNIEnv*,
+JNIEXPORT void JNICALL Java_com_common_android_jni_KwSystemFunction_nativeDestroy(JNIEnv* env,
                                                                                   jobject) {
-    kwSystemFunction().reset();
+    kwSystemFunction().reset(env);
 }
 
 JNIEXPORT void JNICALL Java_com_common_android_moregame_MoreGamesJni_nativeInit(JNIEnv* env,

@@ -10,10 +10,10 @@ namespace {
 constexpr const char* kTag = "from jni";
 enum Method : size_t { kGetSdCardPath, kRefreshDCIM, kPopAlertDialog };
 
-// Guards creation and deletion against each other: the host registers and drops the object
-// on its own thread.
-std::mutex g_instanceMutex;
-SystemFunctionJNI* g_instance = nullptr;
+// The host registers and drops its object on its own thread while the engine thread calls it.
+// Every use of the binding holds this lock; it is recursive because a host method may register
+// or drop the object again from inside a call.
+std::recursive_mutex g_mutex;
 
 }  // namespace
 
@@ -23,24 +23,24 @@ SystemFunctionJNI::SystemFunctionJNI()
                  {"popAlertDialog", "(Ljava/lang/String;)V"}}) {}
 
 SystemFunctionJNI* SystemFunctionJNI::getInstance() {
-    std::lock_guard<std::mutex> lock(g_instanceMutex);
-    if (!g_instance) {
-        g_instance = new SystemFunctionJNI();
-    }
-    return g_instance;
+    // Never freed: a pointer handed out before the host drops its object stays usable, and
+    // simply finds the binding empty.
+    static SystemFunctionJNI* instance = new SystemFunctionJNI();
+    return instance;
 }
 
-void SystemFunctionJNI::destroyInstance() {
-    std::lock_guard<std::mutex> lock(g_instanceMutex);
-    delete g_instance;
-    g_instance = nullptr;
+void SystemFunctionJNI::destroyInstance(JNIEnv* env) {
+    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    getInstance()->m_binding.reset(env);
 }
 
 bool SystemFunctionJNI::init(JNIEnv* env, jobject object) {
+    std::lock_guard<std::recursive_mutex> lock(g_mutex);
     return m_binding.init(env, object);
 }
 
 std::string SystemFunctionJNI::getSdCardPath() {
+    std::lock_guard<std::recursive_mutex> lock(g_mutex);
     JNIEnv* env = JNIHelper::getInstance()->getJNIEnv();
     jmethodID method = m_binding.method(kGetSdCardPath);
     if (!env || !m_binding.isBound() || !method) {
@@ -64,6 +64,7 @@ void SystemFunctionJNI::popAlertDialog(const std::string& text) {
 
 void SystemFunctionJNI::callWithString(size_t method, const char* operation,
                                        const std::string& text) {
+    std::lock_guard<std::recursive_mutex> lock(g_mutex);
     JNIEnv* env = JNIHelper::getInstance()->getJNIEnv();
     jmethodID id = m_binding.method(method);
     if (!env || !m_binding.isBound() || !id) {

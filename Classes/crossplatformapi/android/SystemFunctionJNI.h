@@ -7,12 +7,12 @@
 #include "Classes/crossplatformapi/android/JniBinding.h"
 
 // The host's system-function object: storage path, media refresh, alerts.
-// The host may drop it (destroyInstance) and register a new one.
+// The host may drop it (destroyInstance: the global references are released and the next use
+// finds it unbound) and register a new one. Safe to use from any thread.
 class SystemFunctionJNI {
 public:
-    // Creates an unbound instance when there is none.
     static SystemFunctionJNI* getInstance();
-    static void destroyInstance();
+    static void destroyInstance(JNIEnv* env = nullptr);
 
     bool init(JNIEnv* env, jobject object);
 
