@@ -82,8 +82,10 @@ void Node::insertChild(Node* child, int localZOrder) {
     child->m_parent = this;
     child->m_localZOrder = localZOrder;
     child->m_orderOfArrival = s_nextOrderOfArrival++;
-    m_children.push_back(child);
-    m_childrenOrderDirty = true;
+    // The newest arrival goes after every child of its z-order, keeping the list sorted.
+    auto at = std::upper_bound(m_children.begin(), m_children.end(), localZOrder,
+                               [](int z, const Node* other) { return z < other->m_localZOrder; });
+    m_children.insert(at, child);
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
@@ -142,7 +144,6 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 }
 
 Node* Node::getChildByTag(int tag) const {
-    const_cast<Node*>(this)->sortAllChildren();
     for (Node* child : m_children) {
         if (child->m_tag == tag) {
             return child;
@@ -170,6 +171,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
     if (child && child->m_parent == this) {
         child->m_localZOrder = localZOrder;
         m_childrenOrderDirty = true;
+        sortAllChildren();
     }
 }
 

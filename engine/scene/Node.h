@@ -44,7 +44,7 @@ public:
     void removeFromParentAndCleanup(bool cleanup);
     // The first child with the tag in drawing order, or nullptr.
     Node* getChildByTag(int tag) const;
-    // In drawing order once the node has been visited or sortAllChildren() ran since a change.
+    // In drawing order.
     const std::vector<Node*>& getChildren() const { return m_children; }
     size_t getChildrenCount() const { return m_children.size(); }
     Node* getParent() const { return m_parent; }

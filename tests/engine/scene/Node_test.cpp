@@ -162,7 +162,6 @@ TEST_F(NodeTest, ChildrenOrderByZThenArrivalAndTagsFindThem) {
         parent->addChild(child, zs[i], 100 + i);
         made.push_back(child);
     }
-    parent->sortAllChildren();
     const std::vector<Node*> expected = {made[1], made[4], made[3], made[0], made[2]};
     EXPECT_EQ(parent->getChildren(), expected);
     EXPECT_EQ(parent->getChildByTag(102), made[2]);
@@ -170,7 +169,6 @@ TEST_F(NodeTest, ChildrenOrderByZThenArrivalAndTagsFindThem) {
 
     // Moving a node to another z keeps its arrival rank among its new peers.
     made[0]->setLocalZOrder(-1);
-    parent->sortAllChildren();
     const std::vector<Node*> reordered = {made[0], made[1], made[4], made[3], made[2]};
     EXPECT_EQ(parent->getChildren(), reordered);
 
