@@ -3,12 +3,11 @@
 #include <string>
 
 #include "engine/render/BlendFunc.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
-
-class SpriteFrame;
-class Texture2D;
 
 // A textured quad: a rectangle of a texture (in texture pixels, origin top-left) shown at one
 // point per texel, anchored at its centre by default. Drawn as one quad through the

@@ -7,6 +7,7 @@
 
 #include "engine/director/Director.h"
 #include "engine/director/TransitionFade.h"
+#include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/HeadlessTestFixture.h"
 #include "engine/scene/Layer.h"
@@ -60,6 +61,7 @@ public:
         auto* layer = new TouchCounter();
         layer->init();
         layer->setTouchEnabled(true);
+        layer->setKeypadEnabled(true);
         layer->autorelease();
         return layer;
     }
@@ -67,9 +69,10 @@ public:
         ++began;
         return true;
     }
+    void keyBackClicked() override { ++backs; }
     void onTouchCancelled(Touch*, Event*) override { ++cancelled; }
     void onTouchEnded(Touch*, Event*) override { ++ended; }
-    int began = 0, cancelled = 0, ended = 0;
+    int began = 0, cancelled = 0, ended = 0, backs = 0;
 };
 
 class DirectorTest : public HeadlessTest {
@@ -176,6 +179,9 @@ TEST_F(DirectorTest, NoTouchIsDispatchedDuringAFadeAndClaimedOnesAreCancelled) {
     platform->tap(20, 20, 3);
     EXPECT_EQ(newLayer->began, 0);
     EXPECT_EQ(oldLayer->began, 1);
+    // The back key still gets through.
+    director->getKeypadDispatcher()->dispatchKeypadMessage(KeypadKey::Back);
+    EXPECT_EQ(newLayer->backs, 1);
 
     platform->step(30);  // over
     platform->tap(20, 20, 4);

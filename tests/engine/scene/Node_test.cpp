@@ -349,5 +349,34 @@ TEST_F(NodeTest, LayerRegistersBeforeItsChildrenSoTheyAreAskedFirst) {
     outer->onExit();
 }
 
+class BackCounter : public Layer {
+public:
+    static BackCounter* create() {
+        auto* layer = new BackCounter();
+        layer->init();
+        layer->autorelease();
+        return layer;
+    }
+    void keyBackClicked() override { ++backs; }
+    int backs = 0;
+};
+
+TEST_F(NodeTest, KeypadLayerHearsTheBackKeyOnlyWhileRunning) {
+    KeypadDispatcher* keypad = Director::getInstance()->getKeypadDispatcher();
+    RefPtr<BackCounter> layer(BackCounter::create());
+    layer->setKeypadEnabled(true);
+    keypad->dispatchKeypadMessage(KeypadKey::Back);
+    layer->onEnter();
+    keypad->dispatchKeypadMessage(KeypadKey::Back);
+    layer->setKeypadEnabled(false);
+    keypad->dispatchKeypadMessage(KeypadKey::Back);
+    layer->setKeypadEnabled(true);
+    keypad->dispatchKeypadMessage(KeypadKey::Back);
+    layer->onExit();
+    keypad->dispatchKeypadMessage(KeypadKey::Back);
+    EXPECT_EQ(layer->backs, 2);
+    EXPECT_FALSE(keypad->hasDelegate(layer.get()));
+}
+
 }  // namespace
 }  // namespace engine
