@@ -15,6 +15,9 @@
 // for frames that are looked at: requestDraw() marks the next step, and reading the screen
 // draws the current state first if the last step was not drawn. Render textures that the game
 // draws into always draw.
+//
+// One platform at a time: it drives the director singleton, and destroying it resets the
+// director (every scene exited and cleaned up) before its GL context goes.
 
 namespace engine {
 
