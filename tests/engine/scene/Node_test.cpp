@@ -378,5 +378,47 @@ TEST_F(NodeTest, KeypadLayerHearsTheBackKeyOnlyWhileRunning) {
     EXPECT_FALSE(keypad->hasDelegate(layer.get()));
 }
 
+// Guards the removal path that runs inside a touch callback: the layer leaves the tree (and,
+// having no other owner, dies) while the dispatcher is still walking its handlers.
+class SelfRemovingLayer : public Layer {
+public:
+    static SelfRemovingLayer* create(int* began) {
+        auto* layer = new SelfRemovingLayer();
+        layer->init();
+        layer->m_began = began;
+        layer->setTouchEnabled(true);
+        layer->autorelease();
+        return layer;
+    }
+    bool onTouchBegan(Touch*, Event*) override {
+        int* began = m_began;
+        removeFromParent();
+        ++*began;  // no member is touched after the removal
+        return true;
+    }
+
+private:
+    int* m_began = nullptr;
+};
+
+TEST_F(NodeTest, LayerMayRemoveItselfWhileItsTouchIsDispatched) {
+    TouchDispatcher* dispatcher = Director::getInstance()->getTouchDispatcher();
+    int began = 0;
+    RefPtr<Node> root(Node::create());
+    {
+        AutoreleasePool scoped;
+        root->addChild(SelfRemovingLayer::create(&began));
+        root->addChild(SelfRemovingLayer::create(&began));
+    }
+    root->onEnter();
+    RefPtr<Touch> touch(Touch::create());
+    touch->setTouchInfo(1, Vec2(1, 1), Vec2(1, 1));
+    dispatcher->touchesBegan({touch.get()});
+    dispatcher->touchesEnded({touch.get()});
+    EXPECT_EQ(began, 1);  // the first swallowed the touch before leaving
+    EXPECT_EQ(root->getChildrenCount(), 1u);
+    root->onExit();
+}
+
 }  // namespace
 }  // namespace engine
