@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "Classes/crossplatformapi/desktop/AlertToast.h"
 #include "Classes/crossplatformapi/desktop/ParentalGateLayer.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -14,8 +15,9 @@
 namespace {
 
 constexpr const char* kTag = "from jni";
-// Above anything a screen adds.
-constexpr int kGateZOrder = 1 << 20;
+// Above anything a screen adds; the gate above a toast.
+constexpr int kToastZOrder = 1 << 20;
+constexpr int kGateZOrder = kToastZOrder + 1;
 
 // xdg-open in a grandchild, so that nothing is left to reap: the child exits at once and the
 // grandchild belongs to init. No shell is involved; the path is one argument.
@@ -61,6 +63,13 @@ void DesktopServices::showAlert(const std::string& text) {
     ENGINE_LOG_DEBUG("alert", "%s", text.c_str());
     if (m_alertListener) {
         m_alertListener(text);
+    }
+    // A host without a GL context (unit tests of the services) sets toasts off.
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (m_toastsEnabled && scene) {
+        if (AlertToast* toast = AlertToast::create(text)) {
+            scene->addChild(toast, kToastZOrder);
+        }
     }
 }
 

@@ -10,9 +10,10 @@
 // The desktop and headless hosts' side of the platform services, with no phone host behind
 // them. The host sets these from its command line before the game starts. Engine thread only.
 //
-// Photos go under the album root; alerts are logged (tag "alert") and handed to the alert
-// listener; permission requests are answered on a later frame; outbound pages are pages that
-// ship with the game, opened only after the parental gate, and in headless mode only logged.
+// Photos go under the album root; alerts are logged (tag "alert"), handed to the alert
+// listener and shown as a toast; permission requests are answered on a later frame; outbound pages
+// are pages that ship with the game, opened only after the parental gate, and in headless mode only
+// logged.
 class DesktopServices {
 public:
     static DesktopServices* getInstance();
@@ -31,7 +32,10 @@ public:
     void setAlertListener(std::function<void(const std::string&)> listener) {
         m_alertListener = std::move(listener);
     }
+    // Logs the text (tag "alert"), tells the listener, and shows it as a toast over the running
+    // scene while toasts are on (the default; they need a GL context).
     void showAlert(const std::string& text);
+    void setToastsEnabled(bool enabled) { m_toastsEnabled = enabled; }
 
     // Shows the parental gate over the running scene; once a grown-up passes it, opens the page
     // (a bare file name such as "privacy.html", found through the search paths). False when no
@@ -51,6 +55,7 @@ private:
     std::string m_albumRoot;
     bool m_denyPermissions = false;
     bool m_headless = false;
+    bool m_toastsEnabled = true;
     // Kept after it closes; open while it is in the running scene.
     engine::RefPtr<ParentalGateLayer> m_gate;
     std::function<void(const std::string&)> m_alertListener;

@@ -1,11 +1,14 @@
 #include "Classes/crossplatformapi/desktop/ParentalGateLayer.h"
 
+#include "Classes/crossplatformapi/desktop/TextSprite.h"
 #include "engine/director/Director.h"
 #include "engine/input/Touch.h"
+#include "engine/scene/Sprite.h"
 
 namespace {
 constexpr float kBarHeight = 24.0f;
 constexpr float kBarGap = 32.0f;
+constexpr float kTextGap = 60.0f;
 }  // namespace
 
 ParentalGateLayer* ParentalGateLayer::create(std::function<void()> onPassed) {
@@ -30,9 +33,15 @@ bool ParentalGateLayer::initWithCallback(std::function<void()> onPassed) {
     const engine::Vec2 corner((visible.width - BUTTON_SIZE) / 2,
                               (visible.height - BUTTON_SIZE) / 2);
     m_button =
-        engine::LayerColor::create(engine::Color4B(255, 200, 40, 255), BUTTON_SIZE, BUTTON_SIZE);
+        engine::LayerColor::create(engine::Color4B(40, 110, 200, 255), BUTTON_SIZE, BUTTON_SIZE);
     m_button->setPosition(corner);
     addChild(m_button);
+    engine::Sprite* hint = createTextSprite("Hold for\n3 seconds", 36, BUTTON_SIZE);
+    hint->setPosition(BUTTON_SIZE / 2, BUTTON_SIZE / 2);
+    m_button->addChild(hint);
+    engine::Sprite* title = createTextSprite("For grown-ups", 48, visible.width);
+    title->setPosition(visible.width / 2, corner.y + BUTTON_SIZE + kTextGap);
+    addChild(title);
     auto* track =
         engine::LayerColor::create(engine::Color4B(90, 90, 90, 255), BUTTON_SIZE, kBarHeight);
     track->setPosition(corner.x, corner.y - kBarGap - kBarHeight);
@@ -40,6 +49,9 @@ bool ParentalGateLayer::initWithCallback(std::function<void()> onPassed) {
     m_bar = engine::LayerColor::create(engine::Color4B(80, 200, 90, 255), 0.0f, kBarHeight);
     m_bar->setPosition(track->getPosition());
     addChild(m_bar);
+    engine::Sprite* closeHint = createTextSprite("Tap outside to close", 28, visible.width);
+    closeHint->setPosition(visible.width / 2, track->getPosition().y - kTextGap);
+    addChild(closeHint);
 
     m_gate = std::make_unique<ParentalGate>(
         engine::Rect(corner, engine::Size(BUTTON_SIZE, BUTTON_SIZE)));

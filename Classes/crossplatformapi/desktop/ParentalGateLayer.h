@@ -9,7 +9,7 @@
 // A modal layer over the whole screen that keeps every touch from the screens below while it
 // is open. It shows one button that a grown-up holds for ParentalGate::HOLD_SECONDS, with a
 // bar that fills as it is held; a tap anywhere off the button closes it. It removes itself
-// when passed or closed.
+// when passed or closed. Needs a GL context (its texts become textures).
 class ParentalGateLayer : public engine::LayerColor {
 public:
     // Below any menu's priority, so the gate is asked first.

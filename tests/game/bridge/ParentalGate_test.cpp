@@ -145,21 +145,20 @@ TEST_F(GateLayerTest, ATapDoesNotOpenThePageAndTheGateSwallowsIt) {
     EXPECT_FALSE(CAndJava::cOpenUrl()) << "a second gate over the first";
 
     const engine::Vec2 button = buttonInFrame();
-    touch("began", 1, button.x, button.y);
+    m_platform->touchBegan(1, button.x, button.y);
     step(6);
-    touch("ended", 1, button.x, button.y);
+    m_platform->touchEnded(1, button.x, button.y);
     step(240);
     EXPECT_FALSE(m_log.contains("would open"));
     EXPECT_TRUE(DesktopServices::getInstance()->isGateOpen());
     EXPECT_EQ(m_screen->began, 0) << "a touch reached the screen under the gate";
 
     // A tap beside the button closes the gate without opening anything.
-    touch("began", 2, 10, 10);
-    touch("ended", 2, 10, 10);
+    m_platform->tap(10, 10, 2);
     step();
     EXPECT_FALSE(DesktopServices::getInstance()->isGateOpen());
     EXPECT_FALSE(m_log.contains("would open"));
-    touch("began", 3, 10, 10);
+    m_platform->touchBegan(3, 10, 10);
     EXPECT_EQ(m_screen->began, 1) << "the screen takes touches again";
 }
 
@@ -178,13 +177,13 @@ TEST_F(GateLayerTest, HoldingTheButtonOpensTheShippedPage) {
         c.open();
         ASSERT_TRUE(DesktopServices::getInstance()->isGateOpen()) << c.page;
         const engine::Vec2 button = buttonInFrame();
-        touch("began", 1, button.x, button.y);
+        m_platform->touchBegan(1, button.x, button.y);
         step(60 * 3 + 2);
         EXPECT_EQ(m_log.count("would open"), 1) << c.page;
         EXPECT_TRUE(m_log.contains(std::string("would open ") + MOSSGROVE_SOURCE_DIR + c.page))
             << c.page;
         EXPECT_FALSE(DesktopServices::getInstance()->isGateOpen());
-        touch("ended", 1, button.x, button.y);
+        m_platform->touchEnded(1, button.x, button.y);
         step();
     }
     EXPECT_EQ(m_screen->began, 0);

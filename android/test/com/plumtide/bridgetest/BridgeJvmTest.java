@@ -87,11 +87,19 @@ public final class BridgeJvmTest {
         expectCalls(List.of(), "no call before the VM is known");
 
         new AnalyticsCenterJni().nativeInit();
-        new MoreGamesJni().nativeInit();
+        MoreGamesJni moreGames = new MoreGamesJni();
+        moreGames.nativeInit();
         PermissionJNI permission = new PermissionJNI();
         permission.nativeInit();
-        new KwSystemFunction().nativeInit();
+        KwSystemFunction kw = new KwSystemFunction();
+        kw.nativeInit();
+        kw.nativeDestroy();
+        system.nativeNotifyNetworkIsReady();
         check(NativeHooks.takeLog().length == 0, "registrations log nothing");
+        moreGames.nativeMoreGamesIconDownloaded();
+        String[] iconLog = NativeHooks.takeLog();
+        check(Arrays.equals(iconLog, new String[] {"D/from jni: ----------->MoreGamesJNI::onDownloadImagesFinished()"}),
+                "the icon notice is only logged: " + Arrays.toString(iconLog));
 
         NativeHooks.showMoreGames();
         NativeHooks.popAlertDialog("Save Successfully!");
