@@ -9,6 +9,12 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
+Scheduler::~Scheduler() {
+    for (Timer* timer : m_timers) {
+        delete timer;
+    }
+}
+
 Scheduler::Timer* Scheduler::find(void* target, const std::string& key) {
     for (Timer* timer : m_timers) {
         if (!timer->removed && timer->target == target && timer->key == key) {

@@ -25,6 +25,7 @@ public:
     static constexpr unsigned int REPEAT_FOREVER = 0xffffffffu;
 
     Scheduler() = default;
+    ~Scheduler();
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
 
