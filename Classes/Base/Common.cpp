@@ -1,0 +1,47 @@
+#include "Classes/Base/Common.h"
+
+#include "engine/base/Log.h"
+#include "engine/scene/RenderTexture.h"
+
+Common* Common::create() {
+    auto* common = new Common();
+    if (!common->init()) {
+        delete common;
+        return nullptr;
+    }
+    common->autorelease();
+    return common;
+}
+
+Common* Common::shareCommon() {
+    static Common* instance = [] {
+        Common* common = Common::create();
+        common->retain();
+        return common;
+    }();
+    return instance;
+}
+
+engine::Sprite* Common::capture(engine::Node* node) {
+    if (!node) {
+        ENGINE_LOG_ERROR("Common", "capture of no node");
+        return nullptr;
+    }
+    const engine::Rect box = node->getBoundingBox();
+    const int width = static_cast<int>(box.size.width);
+    const int height = static_cast<int>(box.size.height);
+    engine::RenderTexture* canvas = engine::RenderTexture::create(width, height);
+    if (!canvas) {
+        return nullptr;
+    }
+    canvas->begin();
+    node->visit();
+    canvas->end();
+
+    // The display sprite carries the canvas's vertical flip, so it shows the picture upright
+    // wherever it is added. Detached, it keeps the texture alive after the canvas goes.
+    engine::RefPtr<engine::Sprite> sprite = canvas->getSprite();
+    captureSprite = sprite;
+    sprite->removeFromParentAndCleanup(true);
+    return sprite.get();
+}

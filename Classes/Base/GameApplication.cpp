@@ -1,0 +1,80 @@
+#include "Classes/Base/GameApplication.h"
+
+#include "Classes/Base/AudioEngine.h"
+#include "Classes/Base/Common.h"
+#include "Classes/Base/KeypadDispatchCenter.h"
+#include "Classes/Base/KwVisibleRect.h"
+#include "Classes/Depends/AppConfiger-x/AppConfiger.h"
+#include "Classes/Layers/MenuLayer.h"
+#include "engine/director/Director.h"
+#include "engine/director/GLView.h"
+#include "engine/input/KeypadDispatcher.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/UserDefault.h"
+
+namespace {
+
+constexpr float kDesignWidth = 768.0f;
+constexpr float kDesignHeight = 1024.0f;
+
+const char* const kSearchPaths[] = {"ImageSource", "Music",         "en.lproj",     "fonts",
+                                    "ja.lproj",    "zh-Hans.lproj", "zh-Hant.lproj"};
+
+}  // namespace
+
+bool GameApplication::applicationDidFinishLaunching() {
+    engine::Director* director = engine::Director::getInstance();
+    director->getKeypadDispatcher()->addDelegate(KeypadDispatchCenter::getInstance());
+
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    if (!store->getBoolForKey("IsFistLoading")) {
+        store->setBoolForKey("BackgroundState", true);
+        store->setBoolForKey("EffectState", true);
+        store->setBoolForKey("IsFistLoading", true);
+        engine::UserDefault::destroyInstance();
+        engine::UserDefault::getInstance()->setIntegerForKey("LOCAL_PAREMETER", 1);
+        engine::UserDefault::destroyInstance();
+        store = engine::UserDefault::getInstance();
+    }
+    const bool musicOn = store->getBoolForKey("BackgroundState");
+    const bool effectsOn = store->getBoolForKey("EffectState");
+    cpp_cgame::AudioEngine* audio = cpp_cgame::AudioEngine::sharedEngine();
+    audio->setBackgroundMusicEnabled(musicOn);
+    audio->setEffectEnabled(effectsOn);
+
+    // The director always has a view: the host's, or its own that the host sized.
+    engine::GLView* view = director->getOpenGLView();
+    director->setAnimationInterval(1.0 / 60.0);
+
+    KwVisibleRect::setupVisibleRect(view->getFrameSize(),
+                                    engine::Size(kDesignWidth, kDesignHeight));
+    const engine::Size& real = KwVisibleRect::getRealDesignSize();
+    view->setDesignResolutionSize(real.width, real.height);
+
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    for (const char* path : kSearchPaths) {
+        files.addSearchPath(path);
+    }
+
+    // The scene enters at the next frame, after the sound table below is in place.
+    director->runWithScene(MenuLayer::scene());
+
+    cpp_cgame::AppConfiger* configer = cpp_cgame::AppConfiger::sharedConfiger();
+    configer->setConfigDataSource("DoreriVEDConfig.plist");
+    if (const engine::ValueMap* soundInfo = configer->getSoundInfo()) {
+        audio->setSoundInfo(*soundInfo);
+    }
+    audio->playBackgroundMusic("MenuBGMMusic", true);
+    Common::shareCommon()->menuMusicPlaying = true;
+    return true;
+}
+
+void GameApplication::applicationDidEnterBackground() {
+    engine::Director::getInstance()->stopAnimation();
+    cpp_cgame::AudioEngine::sharedEngine()->engine::SoundEngine::pauseBackgroundMusic();
+}
+
+void GameApplication::applicationWillEnterForeground() {
+    engine::Director::getInstance()->startAnimation();
+    cpp_cgame::AudioEngine::sharedEngine()->resumeBackgroundMusic();
+}

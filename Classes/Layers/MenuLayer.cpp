@@ -1,0 +1,185 @@
+#include "Classes/Layers/MenuLayer.h"
+
+#include "Classes/Base/AudioEngine.h"
+#include "Classes/Base/Common.h"
+#include "Classes/Base/Dialog.h"
+#include "Classes/Base/KHelper.h"
+#include "Classes/Base/KeypadDispatchCenter.h"
+#include "Classes/Base/KwVisibleRect.h"
+#include "Classes/crossplatformapi/Analytics.h"
+#include "Classes/crossplatformapi/CAndJava.h"
+#include "Classes/crossplatformapi/PemInternalLibManager.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/director/TransitionFade.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemSprite.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+#if __has_include("Classes/Layers/SelectLayer.h")
+#include "Classes/Layers/SelectLayer.h"
+#define MOSSGROVE_HAS_SELECT_LAYER 1
+#endif
+
+namespace {
+
+constexpr int kMenuZOrder = 2;
+constexpr int kDialogZOrder = 9999;
+constexpr float kFadeSeconds = 1.0f;
+
+}  // namespace
+
+engine::Scene* MenuLayer::scene() {
+    engine::Scene* scene = engine::Scene::create();
+    if (MenuLayer* layer = MenuLayer::create()) {
+        scene->addChild(layer);
+    }
+    return scene;
+}
+
+MenuLayer* MenuLayer::create() {
+    auto* layer = new MenuLayer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+bool MenuLayer::init() {
+    m_dialogShowing = false;
+    if (!BackLayer::init()) {
+        return false;
+    }
+    initLoadBg("bg_ipad.png");
+
+    auto makeButton = [this](const char* image, int tag, const engine::Vec2& point, bool top) {
+        engine::MenuItemSprite* item = KHelper::menuItemSprite(image);
+        item->setCallback([this](engine::Ref* sender) { doAction(sender); });
+        item->setTag(tag);
+        KwVisibleRect::setPosition(item, point, top);
+        return item;
+    };
+    engine::MenuItemSprite* play = makeButton("play.png", kTagPlay, {513, 384}, false);
+    engine::MenuItemSprite* privacy =
+        makeButton("privacy_policy.png", kTagPrivacyPolicy, {650, 972}, true);
+    engine::MenuItemSprite* music = makeButton("music_1.png", kTagMusic, {63, 972}, true);
+    engine::MenuItemSprite* moreGames =
+        makeButton("more_games.png", kTagMoreGames, {64, 845}, true);
+
+    m_mainMenu = engine::Menu::create(play, moreGames, privacy, music);
+    m_mainMenu->setPosition(0, 0);
+    m_mainMenu->setAnchorPoint(engine::Vec2(0, 0));
+    addChild(m_mainMenu, kMenuZOrder);
+    return true;
+}
+
+void MenuLayer::onEnter() {
+    BackLayer::onEnter();
+    Analytics::getInstance()->setUserProperty("level", "HomeScene");
+    KeypadDispatchCenter::getInstance()->addDelegate(this);
+    engine::SpriteFrameCache::getInstance().removeUnusedSpriteFrames();
+    engine::TextureCache::getInstance().removeUnusedTextures();
+    showMenuItemMusic();
+
+    Common* common = Common::shareCommon();
+    if (!common->menuMusicPlaying) {
+        // Coming back from a screen that played its own track.
+        common->menuMusicPlaying = true;
+        cpp_cgame::AudioEngine* audio = cpp_cgame::AudioEngine::sharedEngine();
+        audio->stopBackgroundMusic(false);
+        audio->playBackgroundMusic("MenuBGMMusic", true);
+    }
+}
+
+void MenuLayer::onExit() {
+    BackLayer::onExit();
+    KeypadDispatchCenter::getInstance()->removeDelegate(this);
+}
+
+void MenuLayer::doAction(engine::Ref* sender) {
+    auto* item = dynamic_cast<engine::Node*>(sender);
+    if (!item) {
+        return;
+    }
+    cpp_cgame::AudioEngine* audio = cpp_cgame::AudioEngine::sharedEngine();
+    switch (item->getTag()) {
+        case kTagPlay:
+            goToNextPage();
+            break;
+        case kTagPrivacyPolicy:
+            audio->playEffect("ButtonMusic");
+            CAndJava::cOpenUrl();
+            break;
+        case kTagMusic: {
+            // Played before the switch, so switching off is still heard and switching on is not.
+            audio->playEffect("ButtonMusic");
+            const bool enable = !audio->musicEnabled;
+            audio->setBackgroundMusicEnabled(enable);
+            audio->setEffectEnabled(enable);
+            showMenuItemMusic();
+            break;
+        }
+        case kTagMoreGames:
+            audio->playEffect("ButtonMusic");
+            PemInternalLibManager::getInstance()->showMoreGames();
+            break;
+        default:
+            break;
+    }
+}
+
+void MenuLayer::goToNextPage() {
+#ifdef MOSSGROVE_HAS_SELECT_LAYER
+    engine::Director::getInstance()->replaceScene(
+        engine::TransitionFade::create(kFadeSeconds, SelectLayer::scene(), engine::Color3B::WHITE));
+#else
+    ENGINE_LOG_ERROR("MenuLayer", "model selection is not part of this build");
+#endif
+}
+
+void MenuLayer::showMenuItemMusic() {
+    auto* item = dynamic_cast<engine::MenuItemSprite*>(m_mainMenu->getChildByTag(kTagMusic));
+    if (!item) {
+        return;
+    }
+    cpp_cgame::AudioEngine* audio = cpp_cgame::AudioEngine::sharedEngine();
+    const char* image = "music_2.png";
+    if (audio->musicEnabled) {
+        if (!audio->isBackgroundMusicPlaying()) {
+            audio->playBackgroundMusic("MenuBGMMusic", true);
+        }
+        image = "music_1.png";
+    }
+    item->setNormalImage(engine::Sprite::create(image));
+    item->setSelectedImage(KHelper::pressedSprite(image));
+}
+
+void MenuLayer::onBackKey() {
+    if (m_dialogShowing) {
+        return;
+    }
+    Dialog* dialog = Dialog::create(engine::Size(650, 400), nullptr, 2);
+    if (!dialog) {
+        return;
+    }
+    dialog->setContentText("Are you sure you want to quit the game?");
+    dialog->setCallback(this);
+    addChild(dialog, kDialogZOrder);
+    dialog->setPosition(engine::Director::getInstance()->getVisibleOrigin());
+    m_dialogShowing = true;
+}
+
+void MenuLayer::onPositiveClick(void*) {
+    m_dialogShowing = true;
+    Analytics::getInstance()->endSession();
+    engine::Director::getInstance()->end();
+}
+
+void MenuLayer::onNegativeClick(void*) {
+    m_dialogShowing = false;
+}
