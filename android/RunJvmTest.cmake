@@ -1,5 +1,6 @@
 # Compiles the Java host classes and the JVM test, runs the test with -Xcheck:jni and fails on
-# a non-zero exit or on any "WARNING: JNI" line (which -Xcheck:jni prints without failing).
+# a non-zero exit or on any "WARNING: JNI" or "WARNING in native method" line (which
+# -Xcheck:jni prints without failing).
 # Inputs: JAVAC, JAVA, SOURCES, CLASSES_DIR, LIBRARY_DIR, WORK_DIR, SANITIZE, CXX_FLAGS, CXX.
 file(REMOVE_RECURSE ${CLASSES_DIR})
 file(MAKE_DIRECTORY ${CLASSES_DIR} ${WORK_DIR})
@@ -30,7 +31,7 @@ execute_process(
     ERROR_VARIABLE run_output
     TIMEOUT 120)
 message("${run_output}")
-if(run_output MATCHES "WARNING: JNI")
+if(run_output MATCHES "WARNING: JNI" OR run_output MATCHES "WARNING in native method")
     message(FATAL_ERROR "the JVM reported a JNI misuse")
 endif()
 if(NOT run_result EQUAL 0)

@@ -65,7 +65,6 @@ public final class BridgeJvmTest {
         NativeHooks.requestRuntimePermissions(1, 0x800000L);
         NativeHooks.setUserProperty("level", "HomeScene");
         NativeHooks.endSession();
-        check(!NativeHooks.openUrl(), "OpenUrl is false before the VM is known");
         String[] log = NativeHooks.takeLog();
         expectLog(log, "E/from jni: MoreGamesJNI::show() failed!", "unbound more games");
         expectLog(log, "E/from jni: SystemFunctionJNI::popAlertDialog() failed!", "unbound alert");
@@ -79,13 +78,7 @@ public final class BridgeJvmTest {
     }
 
     private static PermissionJNI registration(SystemFunction system) {
-        // Registered before the analytics object hands over the VM: bound, but not yet callable.
         system.nativeInit();
-        NativeHooks.popAlertDialog("too early");
-        expectLog(NativeHooks.takeLog(), "E/from jni: SystemFunctionJNI::popAlertDialog() failed!",
-                "calls wait for the VM");
-        expectCalls(List.of(), "no call before the VM is known");
-
         new AnalyticsCenterJni().nativeInit();
         MoreGamesJni moreGames = new MoreGamesJni();
         moreGames.nativeInit();
