@@ -7,8 +7,8 @@ namespace {
 constexpr const char* kTag = "from jni";
 }
 
-JniBinding::JniBinding(std::initializer_list<MethodSpec> methods)
-    : m_specs(methods), m_ids(m_specs.size(), nullptr) {}
+JniBinding::JniBinding(std::initializer_list<HostMethod> methods)
+    : m_methods(methods), m_ids(m_methods.size(), nullptr) {}
 
 JniBinding::~JniBinding() {
     reset();
@@ -30,7 +30,7 @@ void JniBinding::reset(JNIEnv* env) {
     }
     m_object = nullptr;
     m_class = nullptr;
-    m_ids.assign(m_specs.size(), nullptr);
+    m_ids.assign(m_methods.size(), nullptr);
 }
 
 bool JniBinding::init(JNIEnv* env, jobject object) {
@@ -49,13 +49,13 @@ bool JniBinding::init(JNIEnv* env, jobject object) {
         reset(env);
         return false;
     }
-    for (size_t i = 0; i < m_specs.size(); ++i) {
-        jmethodID id =
-            env->GetMethodID(static_cast<jclass>(m_class), m_specs[i].name, m_specs[i].signature);
+    for (size_t i = 0; i < m_methods.size(); ++i) {
+        jmethodID id = env->GetMethodID(static_cast<jclass>(m_class), m_methods[i].name,
+                                        m_methods[i].signature);
         if (!id) {
             // GetMethodID leaves a NoSuchMethodError pending; the host must not see it.
             env->ExceptionClear();
-            ENGINE_LOG_ERROR(kTag, "get Method %s Failed!", m_specs[i].name);
+            ENGINE_LOG_ERROR(kTag, "get Method %s Failed!", m_methods[i].name);
             return false;
         }
         m_ids[i] = id;

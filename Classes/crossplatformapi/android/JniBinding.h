@@ -10,12 +10,12 @@
 // the methods the game may call, looked up in a fixed order.
 class JniBinding {
 public:
-    struct MethodSpec {
+    struct HostMethod {
         const char* name;
         const char* signature;
     };
 
-    explicit JniBinding(std::initializer_list<MethodSpec> methods);
+    explicit JniBinding(std::initializer_list<HostMethod> methods);
     ~JniBinding();
     JniBinding(const JniBinding&) = delete;
     JniBinding& operator=(const JniBinding&) = delete;
@@ -36,7 +36,7 @@ public:
     bool isBound() const { return m_object != nullptr; }
 
 private:
-    std::vector<MethodSpec> m_specs;
+    std::vector<HostMethod> m_methods;
     std::vector<jmethodID> m_ids;
     jobject m_class = nullptr;
     jobject m_object = nullptr;
