@@ -100,6 +100,12 @@ ParentalGateLayer* DesktopServices::getOpenGate() const {
 }
 
 bool DesktopServices::openShippedPage(const std::string& pageName) {
+    // Only names inside the game's resources: FileUtils would take an absolute path as it
+    // stands (it already refuses "..").
+    if (pageName.empty() || pageName.front() == '/') {
+        ENGINE_LOG_ERROR(kTag, "refusing to open %s: not a page of the game", pageName.c_str());
+        return false;
+    }
     const std::string path = engine::FileUtils::getInstance().fullPathForFilename(pageName);
     if (path.empty()) {
         ENGINE_LOG_ERROR(kTag, "the page %s is not shipped with the game", pageName.c_str());

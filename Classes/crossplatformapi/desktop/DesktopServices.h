@@ -46,7 +46,8 @@ public:
     ParentalGateLayer* getOpenGate() const;
 
     // Opens a page shipped with the game: xdg-open with a fixed argument vector, or in
-    // headless mode a log line "would open <path>". False when the page is not found.
+    // headless mode a log line "would open <path>". False when the page is not found or the
+    // name is an absolute path.
     bool openShippedPage(const std::string& pageName);
 
 private:

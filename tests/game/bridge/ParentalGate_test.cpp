@@ -187,4 +187,9 @@ TEST_F(GateLayerTest, HoldingTheButtonOpensTheShippedPage) {
         step();
     }
     EXPECT_EQ(m_screen->began, 0);
+
+    // Nothing outside the game's resources, even when asked directly.
+    EXPECT_FALSE(DesktopServices::getInstance()->openShippedPage("/etc/hostname"));
+    EXPECT_FALSE(DesktopServices::getInstance()->openShippedPage("../CMakeLists.txt"));
+    EXPECT_FALSE(m_log.contains("would open /etc"));
 }
