@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "MediaTest.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/io/Image.h"
+#include "engine/render/QuadRenderer.h"
+#include "engine/scene/ParticleSystem.h"
+
+namespace engine {
+namespace {
+
+class ParticleSystemTest : public MediaTest {
+protected:
+    void SetUp() override {
+        MediaTest::SetUp();
+        scene = Scene::create();
+        start(scene.get());
+    }
+
+    ParticleSystem* addSystem(const std::string& file, float x = 32, float y = 32) {
+        ParticleSystem* system = ParticleSystem::create(file);
+        system->setPosition(x, y);
+        scene->addChild(system);
+        return system;
+    }
+
+    std::vector<uint8_t> screen() {
+        Image* image = platform->readScreen();
+        return std::vector<uint8_t>(image->getData(), image->getData() + image->getDataLength());
+    }
+
+    RefPtr<Scene> scene;
+};
+
+// emit_burst.plist: 60 per second for 0.5 s, at most 12 alive, each living 1 s.
+TEST_F(ParticleSystemTest, EmitsAtItsRateUpToMaxParticlesThenStopsAndRunsOut) {
+    ParticleSystem* system = addSystem("emit_burst.plist");
+    EXPECT_TRUE(system->isActive());
+    EXPECT_EQ(system->getTotalParticles(), 12);
+
+    size_t previous = 0;
+    for (int frame = 0; frame < 6; ++frame) {
+        platform->step();
+        EXPECT_GE(system->getParticleCount(), previous);
+        previous = system->getParticleCount();
+    }
+    // One per frame at 60 per second.
+    EXPECT_GE(previous, 4u);
+    EXPECT_LE(previous, 6u);
+
+    platform->step(24);  // 0.5 s: 30 would have been emitted without the cap
+    EXPECT_EQ(system->getParticleCount(), 12u);
+    EXPECT_FALSE(system->isActive());
+
+    platform->requestDraw();
+    platform->step();
+    EXPECT_EQ(Director::getInstance()->getQuadsLastFrame(), 12);
+
+    platform->advance(1.1);
+    EXPECT_EQ(system->getParticleCount(), 0u);
+    EXPECT_EQ(system->getParent(), scene.get()) << "stays without auto-remove";
+}
+
+TEST_F(ParticleSystemTest, AutoRemoveTakesTheSystemAwayOnceItsLastParticleDies) {
+    RefPtr<ParticleSystem> system = addSystem("emit_burst.plist");
+    system->setAutoRemoveOnFinish(true);
+    platform->advance(1.0);  // stopped emitting, particles still alive
+    EXPECT_FALSE(system->isActive());
+    EXPECT_GT(system->getParticleCount(), 0u);
+    EXPECT_EQ(system->getParent(), scene.get());
+    platform->advance(1.0);
+    EXPECT_EQ(system->getParent(), nullptr);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+
+    // A system that runs forever is only finished after stopSystem().
+    ParticleSystem* forever = addSystem("still_red.plist");
+    forever->setAutoRemoveOnFinish(true);
+    platform->advance(2.0);
+    EXPECT_EQ(forever->getParent(), scene.get());
+    forever->stopSystem();
+    platform->advance(11.0);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
+TEST_F(ParticleSystemTest, UnusableFilesGiveAnEmptySystemAndALogLineNamingThem) {
+    const char* files[] = {"no_such_particles.plist", "malformed.plist", "no_particles.plist"};
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        setStandardErrorLogging(false);
+        ScopedLogCapture log;
+        ParticleSystem* system = addSystem(file);
+        setStandardErrorLogging(true);
+        EXPECT_TRUE(log.contains(file));
+        EXPECT_EQ(system->getTotalParticles(), 0);
+        EXPECT_FALSE(system->isActive());
+        platform->requestDraw();
+        platform->step(30);
+        EXPECT_EQ(system->getParticleCount(), 0u);
+        EXPECT_EQ(Director::getInstance()->getQuadsLastFrame(), 0);
+        EXPECT_TRUE(colorNear(pixel(32, 32), kBlack));
+        system->resetSystem();
+        platform->step(30);
+        EXPECT_EQ(system->getParticleCount(), 0u);
+        system->removeFromParent();
+    }
+}
+
+// still_red.plist: motionless red 8 x 8 particles, blended with SRC_ALPHA as source.
+TEST_F(ParticleSystemTest, FreeParticlesStayWhereEmittedRelativeOnesFollowTheEmitter) {
+    struct Case {
+        ParticleSystem::PositionType type;
+        Color4B atStart, atEnd;
+    };
+    const Case cases[] = {
+        {ParticleSystem::PositionType::Free, kRed, kBlack},
+        {ParticleSystem::PositionType::Relative, kBlack, kRed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type == ParticleSystem::PositionType::Free ? "free" : "relative");
+        ParticleSystem* system = addSystem("still_red.plist", 12, 32);
+        system->setPositionType(c.type);
+        platform->step(10);
+        system->stopSystem();
+        system->setPosition(52, 32);
+        // Full red: premultiplied colour with the SRC_ALPHA source drawn as ONE.
+        EXPECT_TRUE(colorNear(worldPixel(12, 32), c.atStart));
+        EXPECT_TRUE(colorNear(worldPixel(52, 32), c.atEnd));
+        system->removeFromParent();
+    }
+}
+
+TEST_F(ParticleSystemTest, TheSameSharedSeedRepeatsARunExactly) {
+    auto run = [&](uint64_t seed) {
+        Random::shared().setSeed(seed);
+        ParticleSystem* system = addSystem("emit_burst.plist");
+        platform->step(20);
+        std::vector<uint8_t> pixels = screen();
+        system->removeFromParent();
+        return pixels;
+    };
+    const std::vector<uint8_t> first = run(7);
+    EXPECT_EQ(run(7), first);
+    EXPECT_NE(run(8), first);
+}
+
+// The game's own steam must read with every key this system knows.
+TEST_F(ParticleSystemTest, TheGamesSteamLoadsAndEmitsWithinItsLimit) {
+    setStandardErrorLogging(false);
+    ScopedLogCapture log;
+    ParticleSystem* steam = addSystem("steam.plist");
+    setStandardErrorLogging(true);
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(steam->getTotalParticles(), 40);
+    EXPECT_NE(steam->getTexture(), nullptr);
+    EXPECT_EQ(steam->getBlendFunc(), BlendFunc::ALPHA_PREMULTIPLIED);
+    platform->advance(4.0);
+    EXPECT_GT(steam->getParticleCount(), 20u);
+    EXPECT_LE(steam->getParticleCount(), 40u);
+    EXPECT_TRUE(steam->isActive()) << "duration -1 emits until stopped";
+}
+
+}  // namespace
+}  // namespace engine
