@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -117,32 +118,33 @@ std::string resolveFontPath(const std::string& nameOrFile) {
 
 Font* Font::get(const std::string& nameOrFile, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+    const std::string fallback = resolveFontPath(FontTable::DEFAULT_FONT_FILE);
     std::string path = resolveFontPath(nameOrFile);
     if (path.empty()) {
         ENGINE_LOG_ERROR(kTag, "Font \"%s\" not found; using \"%s\"", nameOrFile.c_str(),
                          FontTable::DEFAULT_FONT_FILE);
-        path = resolveFontPath(FontTable::DEFAULT_FONT_FILE);
+        path = fallback;
     }
 
     FontState& s = state();
-    auto key = std::make_pair(path, pixelSize);
+    const auto key = std::make_pair(path, pixelSize);
     if (auto it = s.cache.find(key); it != s.cache.end()) {
         return it->second.get();
     }
 
     RefPtr<Font> font(new Font());
     font->release();
-    if (!path.empty() && !font->load(path, pixelSize)) {
-        const std::string fallback = resolveFontPath(FontTable::DEFAULT_FONT_FILE);
-        if (!fallback.empty() && fallback != path) {
-            ENGINE_LOG_ERROR(kTag, "Using \"%s\" instead of \"%s\"", FontTable::DEFAULT_FONT_FILE,
-                             nameOrFile.c_str());
-            return get(FontTable::DEFAULT_FONT_FILE, pixelSize);
-        }
-    }
     if (path.empty()) {
         ENGINE_LOG_ERROR(kTag, "The bundled font \"%s\" is missing too; text will not be drawn",
                          FontTable::DEFAULT_FONT_FILE);
+    } else if (std::string error = font->load(path, pixelSize); !error.empty()) {
+        if (path != fallback && !fallback.empty()) {
+            ENGINE_LOG_ERROR(kTag, "Cannot read the font \"%s\" (%s); using \"%s\"",
+                             nameOrFile.c_str(), error.c_str(), FontTable::DEFAULT_FONT_FILE);
+            return get(FontTable::DEFAULT_FONT_FILE, pixelSize);
+        }
+        ENGINE_LOG_ERROR(kTag, "Cannot read the font \"%s\" (%s); text will not be drawn",
+                         nameOrFile.c_str(), error.c_str());
     }
     s.cache[key] = font;
     return font.get();
@@ -165,22 +167,18 @@ Font::~Font() {
     }
 }
 
-bool Font::load(const std::string& fullPath, int pixelSize) {
+std::string Font::load(const std::string& fullPath, int pixelSize) {
     FT_Library lib = library();
     if (!lib) {
-        return false;
+        return "FreeType is not available";
     }
     FT_Face face = nullptr;
     if (FT_Error error = FT_New_Face(lib, fullPath.c_str(), 0, &face); error != 0) {
-        ENGINE_LOG_ERROR(kTag, "Cannot read the font \"%s\" (FreeType error %d)", fullPath.c_str(),
-                         error);
-        return false;
+        return "FreeType error " + std::to_string(error);
     }
     if (FT_Error error = FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)); error != 0) {
-        ENGINE_LOG_ERROR(kTag, "The font \"%s\" has no size %d (FreeType error %d)",
-                         fullPath.c_str(), pixelSize, error);
         FT_Done_Face(face);
-        return false;
+        return "no size " + std::to_string(pixelSize) + ", FreeType error " + std::to_string(error);
     }
     m_face = face;
     m_hasKerning = FT_HAS_KERNING(face);
@@ -193,7 +191,7 @@ bool Font::load(const std::string& fullPath, int pixelSize) {
     // would then overlap.
     m_lineHeight =
         std::max(std::ceil(static_cast<float>(metrics.height) / 64.0f), m_ascender - descender);
-    return true;
+    return {};
 }
 
 const Font::Glyph& Font::glyph(char32_t codepoint) const {

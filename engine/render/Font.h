@@ -63,6 +63,8 @@ public:
     TextLayout layout(const std::string& utf8, float maxWidth) const;
     // The text's extent unwrapped.
     Size measure(const std::string& utf8) const { return layout(utf8, 0.0f).size; }
+    // The width of one line, ink included.
+    float measureLine(const std::u32string& text) const { return lineWidth(text, 0, text.size()); }
 
     // Draws a layout into an image of width × height pixels (each at most 4096), placing the
     // block of lines vertically and each line horizontally as asked; what falls outside is cut.
@@ -81,7 +83,8 @@ private:
     };
 
     Font() = default;
-    bool load(const std::string& fullPath, int pixelSize);
+    // "" on success, else what went wrong.
+    std::string load(const std::string& fullPath, int pixelSize);
     const Glyph& glyph(char32_t codepoint) const;
     float kerning(char32_t left, char32_t right) const;
     float lineWidth(const std::u32string& text, size_t begin, size_t end) const;

@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "engine/director/Director.h"
+#include "engine/director/GLView.h"
 #include "engine/render/GLContext.h"
+#include "engine/render/QuadRenderer.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -103,29 +106,44 @@ void Label::updateLayout() {
     m_textureDirty = true;
 }
 
+float Label::screenScale() {
+    // Below 1 the screen shows fewer pixels than points; one texel per point is enough then.
+    const float scale = Director::getInstance()->getOpenGLView()->getScaleX();
+    return scale > 1.0f ? scale : 1.0f;
+}
+
 void Label::renderText() {
     ++m_renderCount;
     m_textureDirty = false;
     m_glGeneration = GLContext::generation();
-    // The sprite takes the texture's size; the label keeps its own (a box may be fractional).
+    m_textureScale = screenScale();
+    // The sprite would take the texture's size; the label keeps its own.
     const Size content = getContentSize();
-    const int width = static_cast<int>(std::ceil(content.width));
-    const int height = static_cast<int>(std::ceil(content.height));
-    if (m_layout.lines.empty() || width <= 0 || height <= 0) {
-        setTexture(static_cast<Texture2D*>(nullptr));
-        setContentSize(content);
-        return;
+    const int width = static_cast<int>(std::ceil(content.width * m_textureScale));
+    const int height = static_cast<int>(std::ceil(content.height * m_textureScale));
+    RenderedText image;
+    if (!m_layout.lines.empty() && width > 0 && height > 0) {
+        Font* font = m_font.get();
+        TextLayout layout = m_layout;
+        if (m_textureScale != 1.0f) {
+            // The lines broken in points are kept, so the text fits the size already given;
+            // only their widths are measured again in the larger face.
+            font =
+                Font::get(m_fontName, static_cast<int>(std::lround(m_fontSize * m_textureScale)));
+            for (TextLine& line : layout.lines) {
+                line.width = font->measureLine(line.text);
+            }
+        }
+        image = font->render(layout, width, height, m_hAlignment, m_vAlignment);
     }
-    const RenderedText image = m_font->render(m_layout, width, height, m_hAlignment, m_vAlignment);
     if (image.rgba.empty()) {
         setTexture(static_cast<Texture2D*>(nullptr));
-        setContentSize(content);
-        return;
+    } else {
+        RefPtr<Texture2D> texture(new Texture2D());
+        texture->release();
+        texture->initWithData(image.rgba.data(), image.width, image.height, true);
+        setTexture(texture.get());
     }
-    RefPtr<Texture2D> texture(new Texture2D());
-    texture->release();
-    texture->initWithData(image.rgba.data(), image.width, image.height, true);
-    setTexture(texture.get());
     setContentSize(content);
 }
 
@@ -133,7 +151,7 @@ void Label::visit(const AffineTransform& parentToWorld) {
     if (!isVisible()) {
         return;
     }
-    if (m_textureDirty) {
+    if (m_textureDirty || m_textureScale != screenScale()) {
         renderText();
     } else if (m_glGeneration != GLContext::generation()) {
         // The context was lost: the texture re-uploads from its own copy of the pixels.
@@ -143,6 +161,36 @@ void Label::visit(const AffineTransform& parentToWorld) {
         m_glGeneration = GLContext::generation();
     }
     Sprite::visit(parentToWorld);
+}
+
+void Label::draw(const AffineTransform& nodeToWorld) {
+    Texture2D* texture = getTexture();
+    if (!texture) {
+        return;
+    }
+    // The texture may hold more texels than points; its top edge sits at the top of the
+    // content, and the fraction of a point that rounding added hangs below and to the right.
+    const float w = static_cast<float>(texture->getPixelsWide()) / m_textureScale;
+    const float h = static_cast<float>(texture->getPixelsHigh()) / m_textureScale;
+    const float top = getContentSize().height;
+    const float bottom = top - h;
+
+    const uint8_t opacity = getOpacity();
+    const Color3B& c = getColor();
+    auto premultiply = [opacity](uint8_t v) {
+        return static_cast<uint8_t>((v * opacity + 127) / 255);
+    };
+    const Color4B color{premultiply(c.r), premultiply(c.g), premultiply(c.b), opacity};
+    auto vertex = [&](float x, float y, float u, float v) {
+        const Vec2 p = nodeToWorld.apply(Vec2(x, y));
+        return V3F_C4B_T2F{p.x, p.y, 0.0f, color, u, v};
+    };
+    Quad quad;
+    quad.tl = vertex(0.0f, top, 0.0f, 0.0f);
+    quad.bl = vertex(0.0f, bottom, 0.0f, 1.0f);
+    quad.tr = vertex(w, top, 1.0f, 0.0f);
+    quad.br = vertex(w, bottom, 1.0f, 1.0f);
+    QuadRenderer::getInstance().drawQuad(quad, texture, getGLProgram(), getBlendFunc());
 }
 
 }  // namespace engine

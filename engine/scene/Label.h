@@ -11,6 +11,9 @@ namespace engine {
 // A line or box of text, drawn as a sprite of a texture that holds the text in white; the
 // sprite's colour (setColor) is therefore the text colour, and its opacity the text's.
 //
+// The texture is made at the screen's scale (the view's scale when it enlarges the design
+// area), so text stays sharp on large screens; sizes and positions stay in points.
+//
 // Font: a system font name mapped through FontTable ("Helvetica-Bold", "Marker Felt", ...) or a
 // font file found through FileUtils ("fonts/Marker Felt.ttf"); a font that cannot be found is
 // logged and the bundled sans stands in. Size in points, one texel per point.
@@ -54,6 +57,7 @@ public:
     unsigned int getRenderCount() const { return m_renderCount; }
 
     void visit(const AffineTransform& parentToWorld) override;
+    void draw(const AffineTransform& nodeToWorld) override;
 
 protected:
     Label() = default;
@@ -62,6 +66,7 @@ private:
     void updateFont();
     void updateLayout();
     void renderText();
+    static float screenScale();
 
     std::string m_text;
     std::string m_fontName = "Helvetica";
@@ -75,6 +80,7 @@ private:
     bool m_textureDirty = true;
     unsigned int m_renderCount = 0;
     unsigned int m_glGeneration = 0;
+    float m_textureScale = 1.0f;  // texels per point of the current texture
 };
 
 }  // namespace engine

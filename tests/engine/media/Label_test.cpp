@@ -186,6 +186,40 @@ TEST_F(LabelTest, TextIsDrawnUprightInItsColour) {
     EXPECT_LT(widestRow - firstInkRow, (lastInkRow - firstInkRow) / 3);
 }
 
+// On a screen that enlarges the design area the text is rasterised at the screen's scale
+// (sharp), while its size in points stays what it is at one texel per point.
+TEST_F(LabelTest, TextureFollowsTheScreenScaleAndTheSizeStaysInPoints) {
+    makePlatform(128, 128);
+    Director::getInstance()->getOpenGLView()->setDesignResolutionSize(64, 64);
+    RefPtr<Scene> scene = Scene::create();
+    start(scene.get());
+    Label* label = Label::create("Hi", "Helvetica-Bold", 20.0f);
+    label->setAnchorPoint(Vec2(0, 0));
+    scene->addChild(label);
+    platform->requestDraw();
+    platform->step();
+    const Size points = Font::get("Helvetica-Bold", 20)->measure("Hi");
+    EXPECT_EQ(label->getContentSize(), points);
+    ASSERT_NE(label->getTexture(), nullptr);
+    EXPECT_NEAR(label->getTexture()->getPixelsWide(), 2 * points.width, 3);
+    EXPECT_NEAR(label->getTexture()->getPixelsHigh(), 2 * points.height, 2);
+
+    // The ink stays inside the label's box, which covers twice as many frame pixels.
+    int inkRight = -1;
+    int inkTop = 128;
+    for (int y = 0; y < 128; ++y) {
+        for (int x = 0; x < 128; ++x) {
+            if (pixel(x, y).r > 128) {
+                inkRight = std::max(inkRight, x);
+                inkTop = std::min(inkTop, y);
+            }
+        }
+    }
+    EXPECT_LE(inkRight, 2 * points.width + 1);
+    EXPECT_GT(inkRight, points.width * 1.5f);
+    EXPECT_GE(inkTop, 128 - 2 * points.height - 1);
+}
+
 TEST_F(LabelTest, RendersAgainOnlyWhenTheTextOrTheStyleChanges) {
     RefPtr<Scene> scene = Scene::create();
     start(scene.get());
@@ -254,11 +288,15 @@ TEST_F(LabelTest, FontNamesMapToShippedFilesAndAMissingFontFallsBackWithOneLogLi
     ScopedLogCapture log;
     Label* label = Label::create("Hi", "fonts/NoSuchFont.ttf", 20.0f);
     Label* unknown = Label::create("Hi", "Comic Sans Ultra", 20.0f);
+    Label* corrupt = Label::create("Hi", "not_a_font.ttf", 20.0f);
     setStandardErrorLogging(true);
     EXPECT_EQ(log.count("fonts/NoSuchFont.ttf"), 1);
     EXPECT_EQ(log.count("Comic Sans Ultra"), 1);
-    EXPECT_EQ(label->getFont()->getPath(), sans);
-    EXPECT_EQ(unknown->getFont()->getPath(), sans);
+    EXPECT_EQ(log.count("not_a_font.ttf"), 1);
+    EXPECT_EQ(log.lines().size(), 3u);
+    for (Label* l : {label, unknown, corrupt}) {
+        EXPECT_EQ(l->getFont()->getPath(), sans);
+    }
     EXPECT_GT(label->getContentSize().width, 0.0f);
 }
 
