@@ -13,6 +13,8 @@ namespace cpp_cgame {
 class AppConfiger {
 public:
     static AppConfiger* sharedConfiger();
+    // The game uses sharedConfiger(); tests make their own.
+    AppConfiger() = default;
 
     // "http://..." is a URL (not supported: loads nothing); "/..." an absolute path; a name with
     // a file extension is looked up through the search paths; anything else is "no data source".
@@ -31,8 +33,6 @@ public:
     static bool isFileName(const std::string& source);
 
 private:
-    AppConfiger() = default;
-
     std::optional<engine::ValueMap> m_appConfig;
 };
 
