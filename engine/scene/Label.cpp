@@ -125,11 +125,12 @@ void Label::renderText() {
     if (!m_layout.lines.empty() && width > 0 && height > 0) {
         Font* font = m_font.get();
         TextLayout layout = m_layout;
-        if (m_textureScale != 1.0f) {
+        if (m_textureScale != 1.0f && font->hasFace()) {
             // The lines broken in points are kept, so the text fits the size already given;
-            // only their widths are measured again in the larger face.
-            font =
-                Font::get(m_fontName, static_cast<int>(std::lround(m_fontSize * m_textureScale)));
+            // only their widths are measured again in the larger face. By the face's own path,
+            // so that a font that fell back is not looked up (and logged) again.
+            font = Font::get(font->getPath(),
+                             static_cast<int>(std::lround(m_fontSize * m_textureScale)));
             for (TextLine& line : layout.lines) {
                 line.width = font->measureLine(line.text);
             }

@@ -218,6 +218,15 @@ TEST_F(LabelTest, TextureFollowsTheScreenScaleAndTheSizeStaysInPoints) {
     EXPECT_LE(inkRight, 2 * points.width + 1);
     EXPECT_GT(inkRight, points.width * 1.5f);
     EXPECT_GE(inkTop, 128 - 2 * points.height - 1);
+
+    // A font that fell back is reported once, not again by the scaled rasterisation.
+    setStandardErrorLogging(false);
+    ScopedLogCapture log;
+    scene->addChild(Label::create("Hi", "fonts/NoSuchFont.ttf", 20.0f));
+    platform->requestDraw();
+    platform->step();
+    setStandardErrorLogging(true);
+    EXPECT_EQ(log.lines().size(), 1u);
 }
 
 TEST_F(LabelTest, RendersAgainOnlyWhenTheTextOrTheStyleChanges) {
