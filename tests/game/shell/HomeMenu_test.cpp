@@ -188,8 +188,12 @@ TEST(HomeMenuRandomTaps, SurvivesAFewSecondsOfRandomTapping) {
         if (pick == 0) {
             script << "key back\n";
         } else {
-            int x = static_cast<int>(random.nextUInt32() % 768);
-            int y = static_cast<int>(random.nextUInt32() % 1024);
+            // Half the taps land on the question's box (and the play button under it).
+            const bool onBox = random.nextUInt32() % 2 == 0;
+            int x = static_cast<int>(onBox ? 59 + random.nextUInt32() % 650
+                                           : random.nextUInt32() % 768);
+            int y = static_cast<int>(onBox ? 312 + random.nextUInt32() % 400
+                                           : random.nextUInt32() % 1024);
             if (x >= 150 && x <= 370 && y >= 530 && y <= 655) {
                 x += 240;  // off the yes button
             }
