@@ -158,6 +158,12 @@ TEST(HomeMenuQuit, OneQuestionPerBackKeyNoClosesItYesEndsTheGame) {
     EXPECT_TRUE(near(meanColour(afterNo.get(), 384, 150), sky, 3));
     EXPECT_TRUE(near(meanColour(again.get(), 384, 150), darkened, 4));
 
+    // The play button's white centre, pressed: tinted (166, 166, 166).
+    EXPECT_TRUE(near(meanColour(run.shot("pressed.png").get(), 513, 640), Rgb{166, 166, 166}, 2))
+        << meanColour(run.shot("pressed.png").get(), 513, 640);
+    EXPECT_TRUE(near(meanColour(before.get(), 513, 640), Rgb{255, 255, 255}, 2));
+    EXPECT_EQ(countContaining(run.log, "model selection"), 0) << "sliding off still played";
+
     // Inside the box, below the question: the box picture at its own place.
     engine::RefPtr<engine::Image> box = sourceImage("dialog_bg.png");
     const Rgb boxColour = meanColour(box.get(), 325, 158);
