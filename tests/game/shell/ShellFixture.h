@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -20,9 +21,11 @@ namespace shelltest {
 
 inline const std::string kResources = std::string(MOSSGROVE_SOURCE_DIR) + "/Resources";
 
-// A fresh empty folder under the test temp dir.
+// A fresh empty folder under the test temp dir, of this process alone: ctest runs every test
+// in a process of its own, several at once.
 inline std::string freshDirectory(const std::string& name) {
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / name;
+    const std::filesystem::path dir =
+        std::filesystem::path(::testing::TempDir()) / (name + "_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();
