@@ -3,9 +3,11 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ShellFixture.h"
@@ -36,8 +38,25 @@ inline int countContaining(const std::vector<std::string>& lines, const std::str
 
 // One run of the built `mossgrove` on a play script, headless, with its outputs in a folder of
 // its own. The data folder may be shared between runs to see settings carried over.
+// Its folder is removed when the test passes and kept for a look when it fails.
 struct GameRun {
+    GameRun() = default;
+    GameRun(GameRun&& other) noexcept
+        : exitCode(other.exitCode),
+          baseDirectory(std::exchange(other.baseDirectory, {})),
+          outDirectory(std::move(other.outDirectory)),
+          audio(std::move(other.audio)),
+          log(std::move(other.log)) {}
+    GameRun& operator=(GameRun&&) = delete;
+    ~GameRun() {
+        if (!baseDirectory.empty() && !::testing::Test::HasFailure()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(baseDirectory, ignored);
+        }
+    }
+
     int exitCode = -1;
+    std::string baseDirectory;
     std::string outDirectory;
     std::vector<std::string> audio;
     std::vector<std::string> log;
@@ -46,6 +65,7 @@ struct GameRun {
                        const std::string& dataDirectory, const std::string& size = "") {
         GameRun result;
         const std::string base = freshDirectory("shell_run_" + name);
+        result.baseDirectory = base;
         result.outDirectory = base + "/out";
         const std::string audioLog = base + "/audio.log";
         const std::string logFile = base + "/log.txt";
