@@ -20,7 +20,7 @@ engine::Texture2D* texture(const std::string& file) {
 TEST_F(ModelTest, DressItemsAreMadeOnFirstUseAndThenOnlySwapped) {
     struct Kind {
         const char* name;
-        void (People::*show)(int);
+        void (*show)(People*, int);
         TargetNode* (*part)(People*);
         const char* prefix;
         int z;
@@ -28,25 +28,25 @@ TEST_F(ModelTest, DressItemsAreMadeOnFirstUseAndThenOnlySwapped) {
     };
     const Kind kinds[] = {
         {"glasses",
-         &People::showGlasses,
+         [](People* p, int n) { p->showGlasses(n); },
          [](People* p) -> TargetNode* { return p->glasses; },
          "glasses",
          13,
          {383, 589}},
         {"cap",
-         &People::showCap,
+         [](People* p, int n) { p->showCap(n); },
          [](People* p) -> TargetNode* { return p->cap; },
          "hat",
          16,
          {367, 648}},
         {"accessory",
-         &People::showHeadWear,
+         [](People* p, int n) { p->showHeadWear(n); },
          [](People* p) -> TargetNode* { return p->headWear; },
          "accessories",
          15,
          {397, -44}},
         {"clothes",
-         &People::showClothes,
+         [](People* p, int n) { p->showClothes(n); },
          [](People* p) -> TargetNode* { return p->clothes; },
          "clothes",
          14,
@@ -58,7 +58,7 @@ TEST_F(ModelTest, DressItemsAreMadeOnFirstUseAndThenOnlySwapped) {
         EXPECT_EQ(kind.part(people), nullptr);
         const size_t children = people->getChildrenCount();
         // The first call makes the part (which shows item 1) and swaps in item 7 at once.
-        (people->*kind.show)(7);
+        kind.show(people, 7);
         TargetNode* part = kind.part(people);
         ASSERT_NE(part, nullptr);
         EXPECT_EQ(part->getParent(), people);
@@ -68,7 +68,7 @@ TEST_F(ModelTest, DressItemsAreMadeOnFirstUseAndThenOnlySwapped) {
         EXPECT_EQ(part->displaySprite->getTexture(), texture(std::string(kind.prefix) + "_07.png"));
         engine::Sprite* sprite = part->displaySprite;
 
-        (people->*kind.show)(3);
+        kind.show(people, 3);
         EXPECT_EQ(kind.part(people), part);
         EXPECT_EQ(part->displaySprite.get(), sprite);
         EXPECT_EQ(part->getChildrenCount(), 1u);

@@ -58,38 +58,40 @@ protected:
 TEST_F(ModelStrokeTest, ErasingToolsClearTheirOwnLayersOnly) {
     struct Tool {
         const char* name;
-        void (People::*start)(Vec2);
-        void (People::*draw)(Vec2);  // null for the beard tools
-        int beardTool;               // 0, or 1 razor / 2 shaver
-        Vec2 firstStampFromTip;      // the first stamp relative to the drawn reference point
-        bool fromPickUpPoint;        // the first stamp is at the pick-up point instead
-        const char* cleared;         // layers: b bubbles, f foam, o ointment, a after-shave,
-                                     // 1 beard 1, 2 beard 2
+        void (*start)(People*, Vec2);
+        void (*draw)(People*, Vec2);  // null for the beard tools
+        int beardTool;                // 0, or 1 razor / 2 shaver
+        Vec2 firstStampFromTip;       // the first stamp relative to the drawn reference point
+        bool fromPickUpPoint;         // the first stamp is at the pick-up point instead
+        const char* cleared;          // layers: b bubbles, f foam, o ointment, a after-shave,
+                                      // 1 beard 1, 2 beard 2
     };
     const Tool tools[] = {
         {"towel 1",
-         &People::startRemoveBubble,
-         &People::drawRemoveUngentAndShave,
+         [](People* p, Vec2 v) { p->startRemoveBubble(v); },
+         [](People* p, Vec2 v) { p->drawRemoveUngentAndShave(v); },
          0,
          {},
          false,
          "b"},
         {"towel 9",
-         &People::startRemoveBubble,
-         &People::drawRemoveAllTypesBubble,
+         [](People* p, Vec2 v) { p->startRemoveBubble(v); },
+         [](People* p, Vec2 v) { p->drawRemoveAllTypesBubble(v); },
          0,
          {},
          false,
          "bf"},
         {"shower head",
-         &People::startWaterRemoveBubble,
-         &People::drawWaterRemoveBubble,
+         [](People* p, Vec2 v) { p->startWaterRemoveBubble(v); },
+         [](People* p, Vec2 v) { p->drawWaterRemoveBubble(v); },
          0,
          {},
          true,
          "boa"},
-        {"razor", &People::startRemoveBeard, nullptr, 1, kRazorTip, false, "f1"},
-        {"shaver", &People::startRemoveBeard2, nullptr, 2, kShaverTip, false, "f12"},
+        {"razor", [](People* p, Vec2 v) { p->startRemoveBeard(v); }, nullptr, 1, kRazorTip, false,
+         "f1"},
+        {"shaver", [](People* p, Vec2 v) { p->startRemoveBeard2(v); }, nullptr, 2, kShaverTip,
+         false, "f12"},
     };
     struct Layer {
         char key;
@@ -116,14 +118,14 @@ TEST_F(ModelStrokeTest, ErasingToolsClearTheirOwnLayersOnly) {
         const Vec2 drawn =
             tool.fromPickUpPoint ? kFaceProbe + Vec2(40, 0) : kFaceProbe - tool.firstStampFromTip;
         const Vec2 pickedUp = drawn - Vec2(40, 0);
-        (people->*tool.start)(world(pickedUp));
+        tool.start(people, world(pickedUp));
         int hurt1 = 1, hurt2 = 1;
         if (tool.beardTool == 1) {
             people->drawRemoveBeard(world(drawn), &hurt1, &hurt2);
         } else if (tool.beardTool == 2) {
             people->drawRemoveBeard2(world(drawn), &hurt1, &hurt2);
         } else {
-            (people->*tool.draw)(world(drawn));
+            tool.draw(people, world(drawn));
         }
         EXPECT_EQ(people->lastPoint, world(drawn));
         for (const Layer& l : layers) {
