@@ -330,14 +330,25 @@ void Node::visit() {
 
 void Node::visitChildrenAndDraw(const AffineTransform& nodeToWorld) {
     sortAllChildren();
-    // Indexing, not iterators: a draw that adds a child must not invalidate the walk.
+    // Indexing, not iterators: a draw may add or remove children. The child is held while it is
+    // visited because its own draw may remove it (its parent then holds it no more), and the
+    // walk goes on after wherever the child now is, so its siblings are not skipped.
+    auto visitChildAt = [&](size_t index) {
+        RefPtr<Node> child(m_children[index]);
+        child->visit(nodeToWorld);
+        if (index < m_children.size() && m_children[index] == child.get()) {
+            return index + 1;
+        }
+        auto it = std::find(m_children.begin(), m_children.end(), child.get());
+        return it == m_children.end() ? index : static_cast<size_t>(it - m_children.begin()) + 1;
+    };
     size_t i = 0;
-    for (; i < m_children.size() && m_children[i]->m_localZOrder < 0; ++i) {
-        m_children[i]->visit(nodeToWorld);
+    while (i < m_children.size() && m_children[i]->m_localZOrder < 0) {
+        i = visitChildAt(i);
     }
     draw(nodeToWorld);
-    for (; i < m_children.size(); ++i) {
-        m_children[i]->visit(nodeToWorld);
+    while (i < m_children.size()) {
+        i = visitChildAt(i);
     }
 }
 
