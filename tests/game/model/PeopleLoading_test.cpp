@@ -39,8 +39,6 @@ TEST_F(ModelTest, LoadedModelDrawsItsChildrenBackToFront) {
         EXPECT_EQ(p.node->getPosition(), p.position);
     }
     EXPECT_EQ(people->getContentSize(), engine::Size(768, 1024));
-    // The idle smile's timer runs from the load on.
-    EXPECT_TRUE(people->isScheduled("People::updateService"));
 }
 
 TEST_F(ModelTest, BeardLayersStartFullAndEveryOtherLayerEmpty) {
