@@ -196,6 +196,32 @@ TEST_F(ModelStrokeTest, BathFlowerAndFoamPaintFromWhereTheyAre) {
     painted(people->foamLayer, "foam.png");
 }
 
+TEST_F(ModelStrokeTest, ShowerStampsFromThePreviousPointTowardTheTip) {
+    // The tip ends 50 units right of the pick-up point: one stamp (half the 120-unit brush
+    // apart), at the pick-up point, so the wash reaches 50 units behind it and not 100 ahead.
+    const Vec2 pickedUp(360, 480);
+    const Vec2 behind = pickedUp - Vec2(50, 0), ahead = pickedUp + Vec2(100, 0);
+    struct Layer {
+        engine::RenderTexture* layer;
+        const char* file;
+    };
+    const Layer layers[] = {{people->bubbleLayer, "hubble_hubble.png"},
+                            {people->ointmentLayer, "yaogao.png"},
+                            {people->afterShaveLayer, "shave_after.png"}};
+    for (const Layer& l : layers) {
+        assertOpaque(l.layer, l.file, behind);
+        assertOpaque(l.layer, l.file, ahead);
+        fill(l.layer);
+    }
+    people->startWaterRemoveBubble(world(pickedUp));
+    people->drawWaterRemoveBubble(world(pickedUp + Vec2(50, 0) - Vec2(-172, 268)));
+    for (const Layer& l : layers) {
+        SCOPED_TRACE(l.file);
+        EXPECT_EQ(alphaAt(l.layer, behind), 0);
+        EXPECT_EQ(alphaAt(l.layer, ahead), 255);
+    }
+}
+
 TEST_F(ModelStrokeTest, ShowerWithABrushUnderTwoUnitsStillEnds) {
     people->startWaterRemoveBubble(world(kFaceProbe));
     const uint8_t texel[4] = {255, 255, 255, 255};
