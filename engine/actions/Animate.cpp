@@ -34,10 +34,9 @@ void Animation::addSpriteFrame(SpriteFrame* frame) {
 }
 
 void Animation::addSpriteFrameWithFile(const std::string& filename) {
+    // A picture that cannot be loaded is skipped; the lookup or the decoder has logged it.
     Texture2D* texture = TextureCache::getInstance().addImage(filename);
     if (!texture) {
-        ENGINE_LOG_ERROR("animation", "frame picture \"%s\" could not be loaded; skipped",
-                         filename.c_str());
         return;
     }
     const Size size = texture->getContentSize();

@@ -328,7 +328,9 @@ std::string FileUtils::getStringFromFile(const std::string& name) const {
 
 namespace {
 
-Value readPropertyList(const FileUtils& files, const std::string& name, plist::RootKind kind) {
+Value readPropertyList(const FileUtils& files, const std::string& name, plist::RootKind kind,
+                       bool& loaded) {
+    loaded = false;
     std::string fullPath = files.fullPathForFilename(name);
     if (fullPath.empty()) {
         return Value();  // the lookup has logged the missing file
@@ -343,18 +345,26 @@ Value readPropertyList(const FileUtils& files, const std::string& name, plist::R
         ENGINE_LOG_ERROR(kTag, "Malformed property list \"%s\": %s", fullPath.c_str(),
                          result.error.c_str());
     }
+    loaded = result.error.empty();
     return result.root;
 }
 
 }  // namespace
 
 ValueMap FileUtils::getValueMapFromFile(const std::string& name) const {
-    Value root = readPropertyList(*this, name, plist::RootKind::Dictionary);
-    return root.getType() == Value::Type::Map ? std::move(root.asValueMap()) : ValueMap();
+    bool loaded = false;
+    return getValueMapFromFile(name, loaded);
+}
+
+ValueMap FileUtils::getValueMapFromFile(const std::string& name, bool& loaded) const {
+    Value root = readPropertyList(*this, name, plist::RootKind::Dictionary, loaded);
+    loaded = loaded && root.getType() == Value::Type::Map;
+    return loaded ? std::move(root.asValueMap()) : ValueMap();
 }
 
 ValueVector FileUtils::getValueVectorFromFile(const std::string& name) const {
-    Value root = readPropertyList(*this, name, plist::RootKind::Array);
+    bool loaded = false;
+    Value root = readPropertyList(*this, name, plist::RootKind::Array, loaded);
     return root.getType() == Value::Type::Vector ? std::move(root.asValueVector()) : ValueVector();
 }
 

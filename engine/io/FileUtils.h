@@ -48,6 +48,10 @@ public:
     // XML property lists. A missing or malformed file gives an empty result and one log line
     // naming the file and the fault.
     ValueMap getValueMapFromFile(const std::string& name) const;
+    // The same, and `loaded` says whether the file was found and read as a dictionary; when it
+    // is false the one line has been logged, so a caller that reports what the failure means for
+    // it need not name the file again.
+    ValueMap getValueMapFromFile(const std::string& name, bool& loaded) const;
     ValueVector getValueVectorFromFile(const std::string& name) const;
     ValueMap getValueMapFromData(const char* data, size_t size) const;
 

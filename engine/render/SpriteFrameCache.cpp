@@ -137,9 +137,10 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {
         }
     }
     FileUtils& files = FileUtils::getInstance();
+    // A missing, unreadable or malformed file is logged by FileUtils, naming it and the fault;
+    // the faults of a well-formed atlas are logged here.
     std::string fullPath = files.fullPathForFilename(plistName);
     if (fullPath.empty()) {
-        ENGINE_LOG_ERROR(kTag, "atlas \"%s\" not found", plistName.c_str());
         return false;
     }
     auto fail = [&](const std::string& fault) {
@@ -147,7 +148,11 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {
                          fault.c_str());
         return false;
     };
-    ValueMap root = files.getValueMapFromFile(fullPath);
+    bool loaded = false;
+    ValueMap root = files.getValueMapFromFile(fullPath, loaded);
+    if (!loaded) {
+        return false;
+    }
     auto textureEntry = root.find("texture");
     if (textureEntry == root.end() || textureEntry->second.getType() != Value::Type::String ||
         textureEntry->second.asString().empty()) {
@@ -174,9 +179,13 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {
     // The texture usually sits beside its atlas; otherwise the search paths find it.
     const std::string textureName = textureEntry->second.asString();
     std::string besideAtlas = fullPath.substr(0, fullPath.find_last_of('/') + 1) + textureName;
-    Texture2D* texture = files.isFileExist(besideAtlas)
-                             ? TextureCache::getInstance().addImage(besideAtlas)
-                             : TextureCache::getInstance().addImage(textureName);
+    const bool isBesideAtlas = files.isFileExist(besideAtlas);
+    if (!isBesideAtlas && !files.isFileExist(textureName)) {
+        // Checked quietly first, so that the one line names both the atlas and its texture.
+        return fail("texture \"" + textureName + "\" not found");
+    }
+    Texture2D* texture = isBesideAtlas ? TextureCache::getInstance().addImage(besideAtlas)
+                                       : TextureCache::getInstance().addImage(textureName);
     if (!texture) {
         return fail("texture \"" + textureName + "\" cannot be loaded");
     }

@@ -49,8 +49,7 @@ bool Texture2D::initWithImage(const Image* image) {
 bool Texture2D::initWithFile(const std::string& fullPath) {
     Image image;
     if (!image.initWithImageFile(fullPath)) {
-        ENGINE_LOG_ERROR(kTag, "cannot load a texture from \"%s\"", fullPath.c_str());
-        return false;
+        return false;  // the image has logged the file and why it cannot be read
     }
     std::vector<uint8_t> pixels = premultipliedCopy(
         image.getData(), image.getWidth(), image.getHeight(), image.hasPremultipliedAlpha());

@@ -22,9 +22,9 @@ Texture2D* TextureCache::addImage(const std::string& nameOrPath) {
         ENGINE_LOG_ERROR(kTag, "addImage: empty file name");
         return nullptr;
     }
+    // The lookup and the decoder each log the one line that names the file and its fault.
     std::string fullPath = FileUtils::getInstance().fullPathForFilename(nameOrPath);
     if (fullPath.empty()) {
-        ENGINE_LOG_ERROR(kTag, "image file not found: \"%s\"", nameOrPath.c_str());
         return nullptr;
     }
     if (auto it = m_textures.find(fullPath); it != m_textures.end()) {
@@ -33,7 +33,6 @@ Texture2D* TextureCache::addImage(const std::string& nameOrPath) {
     RefPtr<Texture2D> texture = new Texture2D();
     texture->release();  // the RefPtr holds the only reference
     if (!texture->initWithFile(fullPath)) {
-        ENGINE_LOG_ERROR(kTag, "image file cannot be decoded: \"%s\"", nameOrPath.c_str());
         return nullptr;
     }
     m_textures[fullPath] = texture;

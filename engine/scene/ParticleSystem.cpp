@@ -49,9 +49,14 @@ ParticleSystem* ParticleSystem::createWithDictionary(const ValueMap& dictionary,
 ParticleSystem::~ParticleSystem() = default;
 
 bool ParticleSystem::initWithFile(const std::string& plistName) {
-    // FileUtils logs a missing or malformed file with its fault; an empty result is reported
-    // here as what it means for the system.
-    const ValueMap dictionary = FileUtils::getInstance().getValueMapFromFile(plistName);
+    // FileUtils logs a missing or malformed file with its fault: one line is enough.
+    bool loaded = false;
+    const ValueMap dictionary = FileUtils::getInstance().getValueMapFromFile(plistName, loaded);
+    if (!loaded) {
+        m_name = plistName;
+        makeEmpty();
+        return false;
+    }
     return initWithDictionary(dictionary, plistName);
 }
 

@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "engine/actions/ActionManager.h"
+#include "engine/actions/Animate.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Node.h"
 
@@ -97,6 +99,16 @@ TEST_F(ActionsTest, ACallThatStopsItsOwnNodesActionsEndsTheSequence) {
     frames(2);
     EXPECT_EQ(after, 0);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+// Guards against a missing picture being reported twice (by the lookup and again here).
+TEST_F(ActionsTest, AnimationSkipsAMissingPictureWithOneLogLine) {
+    ScopedLogCapture log;
+    Animation* animation = Animation::create();
+    animation->addSpriteFrameWithFile("no-such-frame.png");
+    EXPECT_TRUE(animation->getFrames().empty());
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains("no-such-frame.png"));
 }
 
 }  // namespace

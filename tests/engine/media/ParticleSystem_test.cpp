@@ -96,6 +96,7 @@ TEST_F(ParticleSystemTest, UnusableFilesGiveAnEmptySystemAndALogLineNamingThem) 
         ParticleSystem* system = addSystem(file);
         setStandardErrorLogging(true);
         EXPECT_TRUE(log.contains(file));
+        EXPECT_EQ(log.lines().size(), 1u);  // FileUtils' line is not followed by a second one
         EXPECT_EQ(system->getTotalParticles(), 0);
         EXPECT_FALSE(system->isActive());
         platform->requestDraw();

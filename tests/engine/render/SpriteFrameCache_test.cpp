@@ -117,6 +117,8 @@ TEST_F(SpriteFrameCacheTest, MalformedAtlasesAreLoggedByNameAndAddNothing) {
         ScopedLogCapture log;
         EXPECT_FALSE(cache().addSpriteFramesWithFile(c.file)) << c.file;
         EXPECT_TRUE(log.contains(c.file)) << c.file;
+        // One failure, one line, whether FileUtils or the atlas reader reports it.
+        EXPECT_EQ(log.lines().size(), 1u) << c.file;
         EXPECT_EQ(cache().getSpriteFrameCount(), 0u) << c.file;
     }
 }

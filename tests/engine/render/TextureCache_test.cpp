@@ -59,6 +59,8 @@ TEST_F(TextureCacheTest, MissingOrUndecodableFilesGiveNullAndALogLineNamingThem)
         ScopedLogCapture log;
         EXPECT_EQ(cache().addImage(name), nullptr) << name;
         EXPECT_TRUE(log.contains(name)) << name;
+        // One failure, one line: the lookup or the decoder names the file, nobody repeats it.
+        EXPECT_EQ(log.lines().size(), 1u) << name;
         EXPECT_EQ(cache().getTextureForKey(name), nullptr) << name;
     }
     EXPECT_EQ(cache().getTextureCount(), 0u);

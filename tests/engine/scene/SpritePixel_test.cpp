@@ -211,7 +211,8 @@ TEST_F(SpritePixelTest, MissingFileGivesAnEmptySpriteAndALogLineNamingIt) {
     Sprite* sprite = Sprite::create("no-such-image.png");
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->getContentSize(), Size::ZERO);
-    EXPECT_GE(capture.count("no-such-image.png"), 1);
+    EXPECT_EQ(capture.count("no-such-image.png"), 1);
+    EXPECT_EQ(capture.lines().size(), 1u);
     scene->addChild(sprite);
     platform->step();  // draws nothing, does not crash
     EXPECT_TRUE(colorNear(pixel(32, 32), kBlack));
