@@ -32,8 +32,8 @@ class THair;
 // Every point a caller passes is a world point; the model converts where it needs model space.
 //
 // Set-up, in this order: create(), add to a parent and place (anchor (0.5, 0)), display(),
-// laodAllData(). Before laodAllData() only display() does anything; the other operations return
-// at once. Nothing reads pixels back: the painted layers are the whole state of the grooming.
+// laodAllData(). Before laodAllData() the grooming, expression and hair operations return at
+// once. Nothing reads pixels back: the painted layers are the whole state of the grooming.
 //
 // The members keep their design names and are public so that the screens and tests can reach
 // the parts and layers; they are owned as noted and must not be replaced from outside.
