@@ -68,7 +68,7 @@ World* world() {
 }
 
 struct Tool {
-    void (People::*start)(Vec2);
+    void (*start)(People*, Vec2);  // null: no start operation
     std::function<void(People*, Vec2)> draw;
 };
 
@@ -90,20 +90,22 @@ Tool toolFor(int toolId) {
     switch (toolId) {
         case 1:
         case 5:
-            return {&People::startRemoveBubble,
+            return {[](People* p, Vec2 r) { p->startRemoveBubble(r); },
                     [](People* p, Vec2 r) { p->drawRemoveUngentAndShave(r); }};
         case 2:
-            return {&People::startDrawBubble, [](People* p, Vec2 r) { p->drawHubble(r); }};
+            return {[](People* p, Vec2 r) { p->startDrawBubble(r); },
+                    [](People* p, Vec2 r) { p->drawHubble(r); }};
         case 3:
-            return {&People::startWaterRemoveBubble,
+            return {[](People* p, Vec2 r) { p->startWaterRemoveBubble(r); },
                     [](People* p, Vec2 r) { p->drawWaterRemoveBubble(r); }};
         case 4:
-            return {&People::startAddForm, [](People* p, Vec2 r) { p->drawAddForm(r); }};
+            return {[](People* p, Vec2 r) { p->startAddForm(r); },
+                    [](People* p, Vec2 r) { p->drawAddForm(r); }};
         case 6:
-            return {&People::startRemoveBeard,
+            return {[](People* p, Vec2 r) { p->startRemoveBeard(r); },
                     [](People* p, Vec2 r) { p->drawRemoveBeard(r, &hurt1, &hurt2); }};
         case 7:
-            return {&People::startRemoveBeard2,
+            return {[](People* p, Vec2 r) { p->startRemoveBeard2(r); },
                     [](People* p, Vec2 r) { p->drawRemoveBeard2(r, &hurt1, &hurt2); }};
         case 8:
             if (!tweezers) {
@@ -114,12 +116,14 @@ Tool toolFor(int toolId) {
             return {nullptr,
                     [](People* p, Vec2 r) { p->clampRemoveBeard(r + Vec2(0, 300), tweezers); }};
         case 9:
-            return {&People::startRemoveBubble,
+            return {[](People* p, Vec2 r) { p->startRemoveBubble(r); },
                     [](People* p, Vec2 r) { p->drawRemoveAllTypesBubble(r); }};
         case 10:
-            return {&People::startMoveUnguent, [](People* p, Vec2 r) { p->drawUnguent(r); }};
+            return {[](People* p, Vec2 r) { p->startMoveUnguent(r); },
+                    [](People* p, Vec2 r) { p->drawUnguent(r); }};
         default:
-            return {&People::startShaveAfter, [](People* p, Vec2 r) { p->drawShaveAfter(r); }};
+            return {[](People* p, Vec2 r) { p->startShaveAfter(r); },
+                    [](People* p, Vec2 r) { p->drawShaveAfter(r); }};
     }
 }
 
@@ -133,7 +137,7 @@ void BM_ToolMove(benchmark::State& state) {
     const Tool tool = toolFor(toolId);
     const Vec2 reference = referenceFor(toolId);
     if (tool.start) {
-        (w->people->*tool.start)(reference);
+        tool.start(w->people, reference);
     }
     std::vector<double> samples;
     int move = 0;
