@@ -293,16 +293,33 @@ void forEachChildSafely(const std::vector<Node*>& children, Fn fn) {
 void Node::onEnter() {
     m_running = true;
     sortAllChildren();
-    forEachChildSafely(m_children, [](Node* child) { child->onEnter(); });
-    resume();
+    // A child's enter may remove a later sibling, or take this node out of the tree (which
+    // exits it): a child that is no longer here, or a node that no longer runs, enters no more,
+    // so nothing outside the running tree runs or takes touches.
+    forEachChildSafely(m_children, [this](Node* child) {
+        if (m_running && child->m_parent == this) {
+            child->onEnter();
+        }
+    });
+    if (m_running) {
+        resume();
+    }
 }
 
 void Node::onEnterTransitionDidFinish() {
-    forEachChildSafely(m_children, [](Node* child) { child->onEnterTransitionDidFinish(); });
+    forEachChildSafely(m_children, [this](Node* child) {
+        if (child->m_parent == this) {
+            child->onEnterTransitionDidFinish();
+        }
+    });
 }
 
 void Node::onExitTransitionDidStart() {
-    forEachChildSafely(m_children, [](Node* child) { child->onExitTransitionDidStart(); });
+    forEachChildSafely(m_children, [this](Node* child) {
+        if (child->m_parent == this) {
+            child->onExitTransitionDidStart();
+        }
+    });
 }
 
 void Node::onExit() {

@@ -219,6 +219,56 @@ TEST_F(RemovalDuringDispatchTest, NodeRemovedWhileItIsVisited) {
     EXPECT_EQ(holder->getChildrenCount(), 0u);
 }
 
+// Removes a node as it enters.
+class EnterRemover : public Node {
+public:
+    static EnterRemover* create(std::function<void()> onEnterHook) {
+        auto* node = new EnterRemover();
+        node->init();
+        node->m_hook = std::move(onEnterHook);
+        node->autorelease();
+        return node;
+    }
+    void onEnter() override {
+        Node::onEnter();
+        m_hook();
+    }
+
+private:
+    std::function<void()> m_hook;
+};
+
+// Guards the enter walk: a sibling removed by an earlier child's enter, or the children of a
+// node taken out of the tree while it enters, must not enter afterwards (a layer would then
+// take touches from outside the scene).
+TEST_F(RemovalDuringDispatchTest, NodesRemovedWhileTheirParentEntersStayOut) {
+    struct Case {
+        const char* what;
+        bool removeParent;  // else the later sibling
+    };
+    for (const Case& c : {Case{"sibling removed", false}, Case{"parent removed", true}}) {
+        SCOPED_TRACE(c.what);
+        RefPtr<Node> parent(Node::create());
+        RefPtr<HookLayer> layer(HookLayer::create(&log, "layer"));
+        Node* p = parent.get();
+        HookLayer* l = layer.get();
+        parent->addChild(EnterRemover::create([c, p, l] {
+            if (c.removeParent) {
+                p->removeFromParent();
+            } else {
+                l->removeFromParent();
+            }
+        }));
+        parent->addChild(layer.get());
+        root->addChild(parent.get());
+        EXPECT_FALSE(layer->isRunning());
+        EXPECT_FALSE(Director::getInstance()->getTouchDispatcher()->hasDelegate(layer.get()));
+        EXPECT_FALSE(Director::getInstance()->getKeypadDispatcher()->hasDelegate(layer.get()));
+        EXPECT_EQ(parent->isRunning(), !c.removeParent);
+        root->removeAllChildren();
+    }
+}
+
 class EndOnTouchTest : public HeadlessTest {};
 
 // The director ends from inside a touch handler: the end of that touch and the next frames
