@@ -72,8 +72,12 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     child->m_tag = tag;
     insertChild(child, localZOrder);
     if (m_running) {
+        RefPtr<Node> keep(child);
         child->onEnter();
-        child->onEnterTransitionDidFinish();
+        // Its enter may have removed it again, or taken this node out of the tree.
+        if (m_running && child->m_parent == this) {
+            child->onEnterTransitionDidFinish();
+        }
     }
 }
 

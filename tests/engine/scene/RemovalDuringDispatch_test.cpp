@@ -222,9 +222,10 @@ TEST_F(RemovalDuringDispatchTest, NodeRemovedWhileItIsVisited) {
 // Removes a node as it enters.
 class EnterRemover : public Node {
 public:
-    static EnterRemover* create(std::function<void()> onEnterHook) {
+    static EnterRemover* create(std::vector<std::string>* log, std::function<void()> onEnterHook) {
         auto* node = new EnterRemover();
         node->init();
+        node->m_log = log;
         node->m_hook = std::move(onEnterHook);
         node->autorelease();
         return node;
@@ -233,14 +234,19 @@ public:
         Node::onEnter();
         m_hook();
     }
+    void onEnterTransitionDidFinish() override {
+        m_log->push_back("remover finished entering");
+        Node::onEnterTransitionDidFinish();
+    }
 
 private:
+    std::vector<std::string>* m_log = nullptr;
     std::function<void()> m_hook;
 };
 
 // Guards the enter walk: a sibling removed by an earlier child's enter, or the children of a
 // node taken out of the tree while it enters, must not enter afterwards (a layer would then
-// take touches from outside the scene).
+// take touches from outside the scene), nor hear that their enter finished.
 TEST_F(RemovalDuringDispatchTest, NodesRemovedWhileTheirParentEntersStayOut) {
     struct Case {
         const char* what;
@@ -252,7 +258,8 @@ TEST_F(RemovalDuringDispatchTest, NodesRemovedWhileTheirParentEntersStayOut) {
         RefPtr<HookLayer> layer(HookLayer::create(&log, "layer"));
         Node* p = parent.get();
         HookLayer* l = layer.get();
-        parent->addChild(EnterRemover::create([c, p, l] {
+        log.clear();
+        parent->addChild(EnterRemover::create(&log, [c, p, l] {
             if (c.removeParent) {
                 p->removeFromParent();
             } else {
@@ -265,6 +272,7 @@ TEST_F(RemovalDuringDispatchTest, NodesRemovedWhileTheirParentEntersStayOut) {
         EXPECT_FALSE(Director::getInstance()->getTouchDispatcher()->hasDelegate(layer.get()));
         EXPECT_FALSE(Director::getInstance()->getKeypadDispatcher()->hasDelegate(layer.get()));
         EXPECT_EQ(parent->isRunning(), !c.removeParent);
+        EXPECT_EQ(log.size(), c.removeParent ? 0u : 1u) << "only an entered remover finishes";
         root->removeAllChildren();
     }
 }
