@@ -61,11 +61,22 @@ TEST(JniWithoutHost, APhotoFailsBeforeTheRefreshIsAskedFor) {
     EXPECT_TRUE(log.contains("SystemFunctionJNI::refreshDCIM() failed!"));
 }
 
-TEST(JniWithoutHost, ABindingWithoutAnObjectFailsToRegister) {
+TEST(JniWithoutHost, RegistrationsWithoutAHostFailWithTheirLines) {
     engine::ScopedLogCapture log;
     JniBinding binding({{"show", "(ILjava/util/HashMap;)V"}});
     EXPECT_FALSE(binding.init(nullptr, nullptr));
     EXPECT_FALSE(binding.isBound());
     EXPECT_EQ(binding.method(0), nullptr);
-    EXPECT_TRUE(log.contains("Cache Java Obj Failed!"));
+
+    JNIHelper::init(nullptr);
+    EXPECT_EQ(JNIHelper::getInstance()->getJNIEnv(), nullptr);
+
+    const auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].message, "Cache Java Obj Failed!");
+    EXPECT_EQ(lines[1].message, "get JavaVM Failed!");
+    for (const auto& line : lines) {
+        EXPECT_EQ(line.tag, "from jni");
+        EXPECT_EQ(line.level, engine::LogLevel::Error);
+    }
 }

@@ -76,6 +76,24 @@ void recordHostCall(const std::string& text) {
     env->DeleteLocalRef(calls);
 }
 
+// The Java name of the calling thread, as the VM knows it.
+std::string javaThreadName(JNIEnv* env) {
+    jclass threadClass = env->FindClass("java/lang/Thread");
+    jmethodID current =
+        env->GetStaticMethodID(threadClass, "currentThread", "()Ljava/lang/Thread;");
+    jmethodID getName = env->GetMethodID(threadClass, "getName", "()Ljava/lang/String;");
+    // -Xcheck:jni wants every call's exception state looked at; neither call can throw here.
+    jobject thread = env->CallStaticObjectMethod(threadClass, current);
+    env->ExceptionCheck();
+    auto name = static_cast<jstring>(env->CallObjectMethod(thread, getName));
+    env->ExceptionCheck();
+    std::string result = fromJava(env, name);
+    env->DeleteLocalRef(name);
+    env->DeleteLocalRef(thread);
+    env->DeleteLocalRef(threadClass);
+    return result;
+}
+
 }  // namespace
 
 extern "C" {
@@ -200,11 +218,15 @@ JNIEXPORT void JNICALL Java_com_plumtide_bridgetest_NativeHooks_saveToAlbum(
     engine::Clock::setFixedLocalTime(nullptr);
 }
 
-// Calls the host from a thread that the VM has never seen, then lets that thread end.
+// Calls the host from a thread that the VM has never seen, records the name it was attached
+// under, then lets that thread end.
 JNIEXPORT void JNICALL Java_com_plumtide_bridgetest_NativeHooks_callHostFromNativeThread(JNIEnv*,
                                                                                          jclass) {
-    std::thread worker(
-        [] { PemInternalLibManager::getInstance()->popAlertDialog("from a worker"); });
+    std::thread worker([] {
+        PemInternalLibManager::getInstance()->popAlertDialog("from a worker");
+        JNIEnv* env = JNIHelper::getInstance()->getJNIEnv();
+        recordHostCall("worker attached as " + javaThreadName(env));
+    });
     worker.join();
 }
 

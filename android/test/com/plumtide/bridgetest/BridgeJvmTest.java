@@ -216,7 +216,8 @@ public final class BridgeJvmTest {
 
     private static void nativeThreads() throws InterruptedException {
         NativeHooks.callHostFromNativeThread();
-        expectCalls(List.of("popAlertDialog from a worker"), "a native thread reaches the host");
+        expectCalls(List.of("popAlertDialog from a worker", "worker attached as NativeThread"),
+                "a native thread reaches the host, attached under its name");
         // A thread attached and never detached stays in the VM's list after it ends.
         for (Thread thread : Thread.getAllStackTraces().keySet()) {
             check(!thread.getName().equals("NativeThread"), "the native thread was detached when it ended");
