@@ -1,5 +1,7 @@
 #include "engine/base/Value.h"
 
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -10,6 +12,22 @@ const Value Value::Null{};
 namespace {
 const ValueVector kEmptyVector;
 const ValueMap kEmptyMap;
+
+// A real outside the range of long long (or NaN) has no value there; converting it anyway is
+// undefined behaviour, and property lists and settings files come from outside.
+long long saturatingLongLong(double d) {
+    if (std::isnan(d)) {
+        return 0;
+    }
+    // 2^63 is exactly representable; LLONG_MAX is not.
+    if (d >= 9223372036854775808.0) {
+        return LLONG_MAX;
+    }
+    if (d <= -9223372036854775808.0) {
+        return LLONG_MIN;
+    }
+    return static_cast<long long>(d);
+}
 }  // namespace
 
 bool Value::asBool() const {
@@ -36,7 +54,7 @@ long long Value::asLongLong() const {
         case Type::Integer:
             return std::get<long long>(m_data);
         case Type::Float:
-            return static_cast<long long>(std::get<double>(m_data));
+            return saturatingLongLong(std::get<double>(m_data));
         case Type::String:
             return std::strtoll(std::get<std::string>(m_data).c_str(), nullptr, 10);
         default:
@@ -45,7 +63,8 @@ long long Value::asLongLong() const {
 }
 
 int Value::asInt() const {
-    return static_cast<int>(asLongLong());
+    const long long value = asLongLong();
+    return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int>(value);
 }
 
 double Value::asDouble() const {

@@ -13,7 +13,8 @@ using ValueMap = std::map<std::string, Value>;
 
 // A property-list value: nothing, bool, integer, real, string, array or dictionary.
 // The as...() accessors convert where a sensible conversion exists (numbers from strings,
-// "true"/"false", numbers to strings) and give false / 0 / empty otherwise.
+// "true"/"false", numbers to strings) and give false / 0 / empty otherwise. A number outside
+// the range of the integer asked for gives that range's nearest end; NaN gives 0.
 class Value {
 public:
     enum class Type { None, Boolean, Integer, Float, String, Vector, Map };
