@@ -29,6 +29,37 @@ float clampUnit(float v) {
     return std::clamp(v, 0.0f, 1.0f);
 }
 
+// A blend factor as GL names it, given as a number; anything else (a word, or a negative or
+// huge number, which would not even convert to GLenum) is logged and replaced by the fallback.
+GLenum blendFactor(const ValueMap& dict, const char* key, GLenum fallback,
+                   const std::string& name) {
+    auto it = dict.find(key);
+    if (it == dict.end()) {
+        return fallback;
+    }
+    const Value::Type type = it->second.getType();
+    const bool isNumber = type == Value::Type::Integer || type == Value::Type::Float;
+    const long long value = isNumber ? it->second.asLongLong() : -1;
+    switch (value) {
+        case GL_ZERO:
+        case GL_ONE:
+        case GL_SRC_COLOR:
+        case GL_ONE_MINUS_SRC_COLOR:
+        case GL_SRC_ALPHA:
+        case GL_ONE_MINUS_SRC_ALPHA:
+        case GL_DST_ALPHA:
+        case GL_ONE_MINUS_DST_ALPHA:
+        case GL_DST_COLOR:
+        case GL_ONE_MINUS_DST_COLOR:
+        case GL_SRC_ALPHA_SATURATE:
+            return static_cast<GLenum>(value);
+        default:
+            ENGINE_LOG_ERROR(kTag, "\"%s\": %s %s is not a blend factor; using 0x%04X",
+                             name.c_str(), key, it->second.asString().c_str(), fallback);
+            return fallback;
+    }
+}
+
 }  // namespace
 
 ParticleSystem* ParticleSystem::create(const std::string& plistName) {
@@ -116,9 +147,8 @@ bool ParticleSystem::initWithDictionary(const ValueMap& dict, const std::string&
     m_endColor = color("endColor");
     m_endColorVariance = color("endColorVariance");
 
-    GLenum src = static_cast<GLenum>(number(dict, "blendSource", GL_ONE));
-    const GLenum dst =
-        static_cast<GLenum>(number(dict, "blendDestination", GL_ONE_MINUS_SRC_ALPHA));
+    GLenum src = blendFactor(dict, "blendSource", GL_ONE, name);
+    const GLenum dst = blendFactor(dict, "blendDestination", GL_ONE_MINUS_SRC_ALPHA, name);
     if (src == GL_SRC_ALPHA) {
         src = GL_ONE;
     }

@@ -111,6 +111,36 @@ TEST_F(ParticleSystemTest, UnusableFilesGiveAnEmptySystemAndALogLineNamingThem) 
     }
 }
 
+// Guards the blend factors read from a file: a number that is no GL blend factor (a negative
+// one would not even convert to GLenum) is logged and replaced by the default.
+TEST_F(ParticleSystemTest, BlendFactorsThatAreNotGlFactorsFallBackWithALogLine) {
+    struct Case {
+        const char* what;
+        Value source, destination;
+        BlendFunc expected;
+        int lines;
+    };
+    const Case cases[] = {
+        {"additive, straight source taken as premultiplied", Value(0x0302), Value(1),
+         BlendFunc{GL_ONE, GL_ONE}, 0},
+        {"negative source", Value(-5), Value(0x0303), BlendFunc::ALPHA_PREMULTIPLIED, 1},
+        {"huge real destination", Value(1), Value(1e20), BlendFunc::ALPHA_PREMULTIPLIED, 1},
+        {"a word for both", Value("additive"), Value("yes"), BlendFunc::ALPHA_PREMULTIPLIED, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ValueMap dict{{"maxParticles", Value(1)},
+                            {"textureFileName", Value("particle_white.png")},
+                            {"blendSource", c.source},
+                            {"blendDestination", c.destination}};
+        ScopedLogCapture log;
+        ParticleSystem* system = ParticleSystem::createWithDictionary(dict, "blend.plist");
+        EXPECT_EQ(system->getBlendFunc(), c.expected);
+        EXPECT_EQ(log.count("is not a blend factor"), c.lines);
+        EXPECT_EQ(log.count("blend.plist"), c.lines);
+    }
+}
+
 // still_red.plist: motionless red 8 x 8 particles, blended with SRC_ALPHA as source.
 TEST_F(ParticleSystemTest, FreeParticlesStayWhereEmittedRelativeOnesFollowTheEmitter) {
     struct Case {
