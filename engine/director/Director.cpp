@@ -136,6 +136,11 @@ void Director::setNextScene() {
     RefPtr<Scene> next = std::move(m_nextScene);
     m_nextScene = nullptr;
     RefPtr<Scene> previous = m_runningScene;
+    if (next == previous) {
+        // The changes of this frame came back to the scene that runs (a push undone by a pop):
+        // it goes on as it is, rather than being exited and cleaned up under itself.
+        return;
+    }
     auto* transition = dynamic_cast<TransitionFade*>(next.get());
 
     if (transition) {

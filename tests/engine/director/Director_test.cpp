@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -266,6 +267,44 @@ TEST_F(DirectorTest, StoppedAnimationAdvancesNothing) {
     director->startAnimation();
     platform->step(3);
     EXPECT_EQ(ticks, 3);
+}
+
+// Guards a change that comes back to the running scene before it takes effect (a push undone
+// by a pop, or two replaces, in one frame): the running scene must go on, not be exited and
+// cleaned up, which would stop its timers and actions for good.
+TEST_F(DirectorTest, AChangeBackToTheRunningSceneInOneFrameLeavesItRunning) {
+    struct Case {
+        const char* what;
+        std::function<void(Director*, Scene* running)> change;
+    };
+    const Case cases[] = {
+        {"push then pop",
+         [this](Director* d, Scene*) {
+             d->pushScene(LoggedScene::create(&log, "B"));
+             d->popScene();
+         }},
+        {"replace then replace back",
+         [this](Director* d, Scene* running) {
+             d->replaceScene(LoggedScene::create(&log, "B"));
+             d->replaceScene(running);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RefPtr<Scene> a(LoggedScene::create(&log, "A"));
+        director->reset();
+        start(a.get());
+        int ticks = 0;
+        a->schedule([&](float) { ++ticks; }, "tick");
+        take();
+        c.change(director, a.get());
+        platform->step(2);
+        EXPECT_EQ(take(), Log{});
+        EXPECT_EQ(director->getRunningScene(), a.get());
+        EXPECT_EQ(director->getSceneCount(), 1u);
+        EXPECT_TRUE(a->isRunning());
+        EXPECT_EQ(ticks, 2);
+    }
 }
 
 }  // namespace
