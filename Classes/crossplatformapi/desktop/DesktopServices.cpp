@@ -3,10 +3,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
-
 #include "Classes/crossplatformapi/desktop/AlertToast.h"
 #include "Classes/crossplatformapi/desktop/ParentalGateLayer.h"
+#include "Classes/crossplatformapi/desktop/PicturesFolder.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
@@ -50,13 +49,7 @@ std::string DesktopServices::getAlbumRoot() const {
     if (!m_albumRoot.empty()) {
         return m_albumRoot;
     }
-    if (const char* pictures = std::getenv("XDG_PICTURES_DIR"); pictures && *pictures) {
-        return pictures;
-    }
-    if (const char* home = std::getenv("HOME"); home && *home) {
-        return std::string(home) + "/Pictures";
-    }
-    return {};
+    return PicturesFolder::find();
 }
 
 void DesktopServices::showAlert(const std::string& text) {

@@ -18,7 +18,7 @@ class DesktopServices {
 public:
     static DesktopServices* getInstance();
 
-    // "" restores the default: $XDG_PICTURES_DIR, else $HOME/Pictures.
+    // "" restores the default: the user's pictures folder (PicturesFolder::find).
     void setAlbumRoot(const std::string& directory) { m_albumRoot = directory; }
     std::string getAlbumRoot() const;
 
