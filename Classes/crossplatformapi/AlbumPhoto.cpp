@@ -1,6 +1,7 @@
 #include "Classes/crossplatformapi/AlbumPhoto.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -19,10 +20,14 @@ constexpr const char* kTag = "from jni";
 // Far more than a child can take in one second; past it something else is wrong.
 constexpr int kMaxAttempts = 1000;
 
-enum class MoveResult { Moved, Taken, Failed };
+// File systems that offer neither a no-replace rename nor hard links (phone storage behind
+// FUSE, FAT cards) refuse with one of these.
+bool isUnsupported(int error) {
+    return error == EINVAL || error == ENOSYS || error == EPERM || error == EOPNOTSUPP ||
+           error == EMLINK || error == EXDEV;
+}
 
-// Moves `from` to `to` only if `to` does not exist, atomically where the file system allows.
-MoveResult moveWithoutReplacing(const std::string& from, const std::string& to) {
+MoveResult moveAtomically(const std::string& from, const std::string& to) {
 #if defined(SYS_renameat2)
     constexpr unsigned int kRenameNoReplace = 1;
     if (syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), kRenameNoReplace) ==
@@ -32,7 +37,7 @@ MoveResult moveWithoutReplacing(const std::string& from, const std::string& to) 
     if (errno == EEXIST) {
         return MoveResult::Taken;
     }
-    if (errno != EINVAL && errno != ENOSYS && errno != EPERM) {
+    if (!isUnsupported(errno)) {
         return MoveResult::Failed;
     }
 #endif
@@ -41,7 +46,22 @@ MoveResult moveWithoutReplacing(const std::string& from, const std::string& to) 
         unlink(from.c_str());
         return MoveResult::Moved;
     }
-    return errno == EEXIST ? MoveResult::Taken : MoveResult::Failed;
+    if (errno == EEXIST) {
+        return MoveResult::Taken;
+    }
+    return isUnsupported(errno) ? MoveResult::Unsupported : MoveResult::Failed;
+}
+
+MoveResult moveIfFree(const std::string& from, const std::string& to) {
+    // Not atomic, but the game saves one photo at a time and the temporary name is its own.
+    struct stat info;
+    if (lstat(to.c_str(), &info) == 0) {
+        return MoveResult::Taken;
+    }
+    if (errno != ENOENT) {
+        return MoveResult::Failed;
+    }
+    return rename(from.c_str(), to.c_str()) == 0 ? MoveResult::Moved : MoveResult::Failed;
 }
 
 }  // namespace
@@ -60,6 +80,14 @@ std::string candidateName(const std::string& baseName, int attempt) {
     return baseName + " (" + std::to_string(attempt) + ").jpg";
 }
 
+MoveResult moveWithoutReplacing(const std::string& from, const std::string& to,
+                                MoveStrategy strategy) {
+    if (strategy == MoveStrategy::Atomic) {
+        return moveAtomically(from, to);
+    }
+    return moveIfFree(from, to);
+}
+
 bool writeJpeg(const engine::Image& image, const std::string& folder, const std::string& baseName,
                std::string* writtenPath) {
     // The temporary name starts with a dot so that galleries skip it, and ends in ".jpg" so that
@@ -73,9 +101,15 @@ bool writeJpeg(const engine::Image& image, const std::string& folder, const std:
         unlink(temporary.c_str());
         return false;
     }
+    MoveStrategy strategy = MoveStrategy::Atomic;
     for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
         const std::string target = folder + "/" + candidateName(baseName, attempt);
-        switch (moveWithoutReplacing(temporary, target)) {
+        MoveResult result = moveWithoutReplacing(temporary, target, strategy);
+        if (result == MoveResult::Unsupported) {
+            strategy = MoveStrategy::CheckThenRename;
+            result = moveWithoutReplacing(temporary, target, strategy);
+        }
+        switch (result) {
             case MoveResult::Moved:
                 if (writtenPath) {
                     *writtenPath = target;
@@ -83,6 +117,7 @@ bool writeJpeg(const engine::Image& image, const std::string& folder, const std:
                 return true;
             case MoveResult::Taken:
                 continue;
+            case MoveResult::Unsupported:
             case MoveResult::Failed:
                 ENGINE_LOG_ERROR(kTag, "cannot move the photo to %s: %s", target.c_str(),
                                  std::strerror(errno));

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 #include "Classes/crossplatformapi/PemInternalLibManager.h"
@@ -113,6 +114,39 @@ TEST(AlbumPhotoName, PrintsTheLocalTimeWithTheFullYearAndTwoDigitFields) {
     }
     EXPECT_EQ(AlbumPhoto::candidateName("2025-01-07 09:05:03", 1), "2025-01-07 09:05:03.jpg");
     EXPECT_EQ(AlbumPhoto::candidateName("2025-01-07 09:05:03", 3), "2025-01-07 09:05:03 (3).jpg");
+}
+
+// Both ways of moving a photo into place, the second being what storage without no-replace
+// renames or hard links gets: a free name is taken over, a taken one is left alone.
+TEST_F(AlbumTest, MovingIntoPlaceNeverReplacesAFile) {
+    using AlbumPhoto::MoveResult;
+    using AlbumPhoto::MoveStrategy;
+    const auto readAll = [](const fs::path& file) {
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    for (MoveStrategy strategy : {MoveStrategy::Atomic, MoveStrategy::CheckThenRename}) {
+        const fs::path from = m_root / ".temporary";
+        const fs::path free = m_root / "free.jpg";
+        const fs::path taken = m_root / "taken.jpg";
+        std::ofstream(from) << "new";
+        std::ofstream(taken) << "old";
+
+        EXPECT_EQ(AlbumPhoto::moveWithoutReplacing(from, taken, strategy), MoveResult::Taken);
+        EXPECT_EQ(readAll(taken), "old");
+        EXPECT_EQ(readAll(from), "new");
+        EXPECT_EQ(AlbumPhoto::moveWithoutReplacing(from, free, strategy), MoveResult::Moved);
+        EXPECT_EQ(readAll(free), "new");
+        EXPECT_FALSE(fs::exists(from));
+        EXPECT_EQ(AlbumPhoto::moveWithoutReplacing(from, m_root / "other.jpg", strategy),
+                  MoveResult::Failed);
+        EXPECT_EQ(AlbumPhoto::moveWithoutReplacing(free, m_root / "no-folder" / "x.jpg", strategy),
+                  MoveResult::Failed);
+        EXPECT_TRUE(fs::exists(free));
+
+        fs::remove(free);
+        fs::remove(taken);
+    }
 }
 
 TEST_F(AlbumTest, SavesAJpegNamedAfterTheTimeThenRefreshes) {
