@@ -86,6 +86,11 @@ TEST_P(HomeMenuFirstEntry, ButtonsInPlaceMusicNotRestartedDefaultsWritten) {
     }
     EXPECT_EQ(countContaining(run.audio, "playBackgroundMusic Music/menu_bgm.ogg loop"), 1);
     EXPECT_EQ(countContaining(run.audio, "stopBackgroundMusic"), 0);
+    // The launch's switch (nothing to resume yet) and track, then the trip to the background:
+    // paused, and resumed on the return because music is on.
+    EXPECT_EQ(run.audio, (std::vector<std::string>{
+                             "resumeBackgroundMusic", "playBackgroundMusic Music/menu_bgm.ogg loop",
+                             "pauseBackgroundMusic", "resumeBackgroundMusic"}));
     EXPECT_EQ(countContaining(run.log, "setUserProperties level=HomeScene"), 1);
     EXPECT_EQ(countContaining(run.log, "Assert failed"), 0);
 
@@ -102,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(Frames, HomeMenuFirstEntry, ::testing::ValuesIn(kFrames
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Two runs over one settings folder: the player switches music off in the first, the second
-// starts with it off and stays silent through a trip to the background.
+// starts with it off and stays silent through a trip to the background, until the player
+// switches it on and the menu starts its track (none was ever started in that run).
 TEST(HomeMenuMusic, SwitchIsHeardOnlyWhenSwitchingOffAndSurvivesARestart) {
     const std::string data = shelltest::freshDirectory("shell_music_data");
     const ButtonProbe music = kFrames[0].buttons[2];
@@ -121,19 +127,27 @@ TEST(HomeMenuMusic, SwitchIsHeardOnlyWhenSwitchingOffAndSurvivesARestart) {
     EXPECT_EQ(first.audio, expectedFirst);
     expectButtonShows(first.shot("music-off.png").get(), music, 1.0f, "music_2.png");
     expectButtonShows(first.shot("music-on.png").get(), music, 1.0f, "music_1.png");
+    const engine::ValueMap left =
+        engine::FileUtils::getInstance().getValueMapFromFile(data + "/UserDefault.plist");
+    EXPECT_FALSE(left.at("BackgroundState").asBool());
+    EXPECT_FALSE(left.at("EffectState").asBool());
 
     const GameRun second =
         GameRun::run(kScripts + "/home_settings_restored.script", "music_2", data);
     ASSERT_EQ(second.exitCode, 0);
     // Launch applies music off (a pause), the background pauses again, the foreground resumes
-    // nothing and the menu starts nothing.
+    // nothing and the menu starts nothing. Switching on: the resume finds no track, so the
+    // button starts the menu's; the press's own click is not heard (effects were off).
     EXPECT_EQ(second.audio,
-              (std::vector<std::string>{"pauseBackgroundMusic", "pauseBackgroundMusic"}));
+              (std::vector<std::string>{"pauseBackgroundMusic", "pauseBackgroundMusic",
+                                        "resumeBackgroundMusic",
+                                        "playBackgroundMusic Music/menu_bgm.ogg loop"}));
     expectButtonShows(second.shot("restored.png").get(), music, 1.0f, "music_2.png");
+    expectButtonShows(second.shot("music-on.png").get(), music, 1.0f, "music_1.png");
     const engine::ValueMap settings =
         engine::FileUtils::getInstance().getValueMapFromFile(data + "/UserDefault.plist");
-    EXPECT_FALSE(settings.at("BackgroundState").asBool());
-    EXPECT_FALSE(settings.at("EffectState").asBool());
+    EXPECT_TRUE(settings.at("BackgroundState").asBool());
+    EXPECT_TRUE(settings.at("EffectState").asBool());
 }
 
 TEST(HomeMenuQuit, OneQuestionPerBackKeyNoClosesItYesEndsTheGame) {
