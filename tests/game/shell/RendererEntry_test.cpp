@@ -2,6 +2,8 @@
 
 #include <GLES2/gl2.h>
 
+#include <filesystem>
+
 #include "Classes/Base/GameApplication.h"
 #include "Classes/Base/KwVisibleRect.h"
 #include "Classes/Base/RendererEntry.h"
@@ -23,6 +25,23 @@ TEST(RendererEntry, FirstCallLaunchesLaterCallsOnlyReload) {
     auto context = engine::HeadlessGLContext::create();
     ASSERT_NE(context, nullptr);
     shelltest::useGameEnvironment("shell_renderer_entry");
+    // A resource root with all seven asset folders and no search path yet: the launch must add
+    // them itself, in order. Three are the game's folders; the language folders are empty.
+    const std::string root = shelltest::freshDirectory("shell_renderer_entry_root");
+    const std::vector<std::string> folders = {
+        "ImageSource", "Music", "en.lproj", "fonts", "ja.lproj", "zh-Hans.lproj", "zh-Hant.lproj"};
+    for (const std::string& folder : folders) {
+        const std::filesystem::path real = std::filesystem::path(shelltest::kResources) / folder;
+        if (std::filesystem::exists(real)) {
+            std::filesystem::create_directory_symlink(real, root + "/" + folder);
+        } else {
+            std::filesystem::create_directory(root + "/" + folder);
+        }
+    }
+    std::filesystem::create_symlink(shelltest::kResources + "/DoreriVEDConfig.plist",
+                                    root + "/DoreriVEDConfig.plist");
+    engine::FileUtils::getInstance().setDefaultResourceRootPath(root);
+    engine::FileUtils::getInstance().setSearchPaths({});
     engine::Director* director = engine::Director::getInstance();
     director->reset();
     director->setScreenDrawingEnabled(false);  // no screen framebuffer on this context
@@ -34,6 +53,11 @@ TEST(RendererEntry, FirstCallLaunchesLaterCallsOnlyReload) {
     ASSERT_NE(application, nullptr);
     EXPECT_EQ(KwVisibleRect::getFrameSize(), engine::Size(1080, 1920));
     EXPECT_EQ(log.count("set background musci"), 1);
+    std::vector<std::string> expectedPaths;
+    for (const std::string& folder : folders) {
+        expectedPaths.push_back(root + "/" + folder + "/");
+    }
+    EXPECT_EQ(engine::FileUtils::getInstance().getSearchPaths(), expectedPaths);
     director->mainLoop(1.0f / 60);
     engine::Scene* menu = director->getRunningScene();
     ASSERT_NE(menu, nullptr);
