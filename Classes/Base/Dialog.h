@@ -32,10 +32,11 @@ public:
     // Not owned: the callback must outlive the dialog or be replaced.
     void setCallback(DialogCallback* callback) { m_callback = callback; }
 
-    void setContentText(const std::string& text);
-    void setPositiveBtnText(const std::string& text);
-    void setNegativeBtnText(const std::string& text);
-    void setTitleText(const std::string& text);
+    // The texts. Virtual, so that a dialog of another look may lay them out itself.
+    virtual void setContentText(const std::string& text);
+    virtual void setPositiveBtnText(const std::string& text);
+    virtual void setNegativeBtnText(const std::string& text);
+    virtual void setTitleText(const std::string& text);
     // Places the question below the title.
     void refreshPosition();
 
