@@ -271,10 +271,15 @@ std::vector<Vec2> Scribble::strokePoints(const Vec2& from, const Vec2& to, float
         return {};
     }
     const int count = static_cast<int>(distance);
-    int step = static_cast<int>(double(brushWidth) * 0.25 * double(brushScaleX));
-    // A brush under 4 units (or mirrored) would give a spacing of 0 or less and never end.
-    if (step < 1) {
-        step = 1;
+    const double spacing = double(brushWidth) * 0.25 * double(brushScaleX);
+    // A brush under 4 units (or mirrored, or with a NaN scale) would give a spacing of 0 or less
+    // and never end. A spacing past the stroke's length stamps `from` alone; clamping it first
+    // also keeps a huge value out of the integer conversion.
+    int step = 1;
+    if (spacing >= double(count)) {
+        step = count;
+    } else if (spacing >= 1.0) {
+        step = static_cast<int>(spacing);
     }
     std::vector<Vec2> points;
     for (int i = 0; i < count; i += step) {

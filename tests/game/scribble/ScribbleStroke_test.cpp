@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "Classes/scribble/Scribble.h"
@@ -24,6 +25,15 @@ TEST(ScribbleStroke, PointsAreAQuarterOfTheDrawnBrushWidthApart) {
         {"narrow brush still ends, one unit apart", {0, 0}, {3, 0}, 3, 1, {{0, 0}, {1, 0}, {2, 0}}},
         {"shrunk brush still ends", {0, 0}, {2, 0}, 20, 0.1f, {{0, 0}, {1, 0}}},
         {"mirrored brush still ends", {0, 0}, {2, 0}, 20, -1, {{0, 0}, {1, 0}}},
+        {"brush wider than four strokes: from alone", {0, 0}, {9, 0}, 40, 1, {{0, 0}}},
+        // Scales that do not fit an int once multiplied out must not reach the conversion.
+        {"huge scale: from alone", {0, 0}, {9, 0}, 20, 1e30f, {{0, 0}}},
+        {"NaN scale still ends",
+         {0, 0},
+         {2, 0},
+         20,
+         std::numeric_limits<float>::quiet_NaN(),
+         {{0, 0}, {1, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
