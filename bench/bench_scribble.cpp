@@ -135,8 +135,8 @@ void BM_RazorMove(benchmark::State& state) {
         painter->paint(spots.target, spots.canvas, from, to);
         glFinish();
     }
-    state.counters["stamps_per_paint"] =
-        double(Scribble::strokePoints(from, to, 64.0f, scale).size());
+    state.counters["stamps_per_paint"] = double(
+        Scribble::strokePoints(from, to, eraser->getBrush()->getContentSize().width, scale).size());
     engine::AutoreleasePool::current().clear();
 }
 BENCHMARK(BM_RazorMove)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);

@@ -105,6 +105,42 @@ TEST_F(ScribblePaintTest, EachStampOfACallRevealsTheTargetUnderItself) {
     }
 }
 
+// A target smaller than its canvas and off its centre: the footprint comes from the target's
+// own position and size, which a target covering its canvas cannot tell from the canvas's.
+TEST_F(ScribblePaintTest, FootprintFollowsAnOffCentreTarget) {
+    struct Case {
+        Vec2 targetCentre;
+        Vec2 stamp;  // canvas pixels; the 4 x 4 brush lies inside the target
+    };
+    const Case cases[] = {{{30.0f, 14.0f}, {26.0f, 12.0f}},
+                          {{30.0f, 14.0f}, {36.0f, 16.0f}},
+                          {{12.0f, 22.0f}, {8.0f, 24.0f}}};
+    RefPtr<Texture2D> image = makeTexture(16, 8, patternTexel);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "target at " << c.targetCentre.x << "," << c.targetCentre.y << ", stamp at "
+                     << c.stamp.x << "," << c.stamp.y);
+        RefPtr<Sprite> target(Sprite::createWithTexture(image));
+        target->setPosition(c.targetCentre);
+        RefPtr<RenderTexture> canvas = makeCanvas(48, 32, {70.0f, 50.0f});
+        m_scribble->paint(target, canvas, worldOf(canvas, c.stamp));
+
+        const int left = int(c.targetCentre.x) - 8;
+        const int top = int(c.targetCentre.y) + 4;  // canvas row above the target's top row
+        const CanvasPixels pixels = readCanvas(canvas);
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 48; ++x) {
+                const bool under = x >= c.stamp.x - 2 && x < c.stamp.x + 2 && y >= c.stamp.y - 2 &&
+                                   y < c.stamp.y + 2;
+                const Color4B expected = under ? patternTexel(x - left, top - 1 - y) : kClear;
+                ASSERT_TRUE(near(pixels.at(x, y), expected))
+                    << "canvas pixel " << x << "," << y << " is "
+                    << ::testing::PrintToString(pixels.at(x, y));
+            }
+        }
+    }
+}
+
 TEST_F(ScribblePaintTest, OnePaintCallDrawsIntoTheCanvasOnce) {
     RefPtr<Sprite> target = makeTarget(makeTexture(16, 16, patternTexel));
     RefPtr<RenderTexture> canvas = makeCanvas(16, 16, {40.0f, 40.0f});
@@ -390,6 +426,17 @@ TEST_F(ScribblePaintTest, PendingGLErrorIsLoggedWhenATargetIsBound) {
     m_scribble->setTargetTexture(nullptr);
     m_scribble->setTargetTexture(image);
     EXPECT_FALSE(log.contains("OpenGL error"));
+
+    // Building a program reports what is pending by the time it is linked.
+    glEnable(0x1234);
+    log.clear();
+    EXPECT_NE(
+        m_scribble->loadShader(
+            "#version 100\nprecision highp float;\nvoid main() { gl_FragColor = vec4(1.0); }\n",
+            "ScribbleErrorProbe"),
+        nullptr);
+    EXPECT_TRUE(log.contains("OpenGL error 0x0500 in")) << "no GL error line after linking";
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 TEST_F(ScribblePaintTest, BrokenFragmentSourceGivesNoProgramAndIsLogged) {
