@@ -93,6 +93,9 @@ TEST_P(HomeMenuFirstEntry, ButtonsInPlaceMusicNotRestartedDefaultsWritten) {
                              "pauseBackgroundMusic", "resumeBackgroundMusic"}));
     EXPECT_EQ(countContaining(run.log, "setUserProperties level=HomeScene"), 1);
     EXPECT_EQ(countContaining(run.log, "Assert failed"), 0);
+    // Not one error line: every asset is found, and the search-path folders the game does not
+    // ship (the language folders) are passed over quietly.
+    EXPECT_EQ(countContaining(run.log, "E/"), 0);
 
     const engine::ValueMap settings =
         engine::FileUtils::getInstance().getValueMapFromFile(data + "/UserDefault.plist");
