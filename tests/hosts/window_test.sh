@@ -75,8 +75,21 @@ done
 [ -n "$display" ] || fail "no Xvfb could be started on displays :90 to :129"
 export DISPLAY="$display"
 
+# A host built with AddressSanitizer: Mesa's driver, which SDL unloads as the window closes,
+# still holds a few blocks that LeakSanitizer cannot trace once it is unmapped; preloading it
+# (after the sanitizer's runtime, which must come first) keeps it mapped and them reachable.
+# SDL's D-Bus connection is never freed; window_lsan.supp names it.
+preload=""
+asan_runtime=$(ldd "$host" 2>/dev/null | awk '/libasan\.so/ { print $3; exit }')
+if [ -n "$asan_runtime" ]; then
+    driver=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n 1)
+    preload="$asan_runtime${driver:+:$driver}"
+    LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/window_lsan.supp"
+    export LSAN_OPTIONS
+fi
+
 # x11 only: without an X server SDL would quietly fall back to an off-screen driver.
-SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$host" --size "${frame_w}x${frame_h}" --zoom 1 \
+env ${preload:+LD_PRELOAD="$preload"} SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$host" --size "${frame_w}x${frame_h}" --zoom 1 \
     --data "$work/data" --log "$work/log.txt" --audio-log "$work/audio.log" \
     >"$work/host.log" 2>&1 &
 host_pid=$!
