@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Classes/Base/Dialog.h"
+#include "Classes/Base/KHelper.h"
 #include "ShellFixture.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
@@ -120,6 +121,16 @@ TEST_F(DialogTest, OneButtonIsCentredInTheBox) {
 }
 
 TEST_F(DialogTest, TouchesOutsideTheButtonsReachNothingBelow) {
+    // A screen's button under the box: menus take touches before plain layers do, so only a
+    // dialog asked before the screens' menus keeps it from firing.
+    int screenButton = 0;
+    engine::MenuItemSprite* button = KHelper::menuItemSprite("play.png");
+    button->setCallback([&screenButton](engine::Ref*) { ++screenButton; });
+    engine::Menu* screenMenu = engine::Menu::create(button);
+    screenMenu->setPosition(0, 0);
+    button->setPosition(384, 512);
+    m_below->addChild(screenMenu);
+    s_platform->step(1);
     Answers answers;
     Dialog* dialog = show(2, &answers);
     const float points[][2] = {{20, 20}, {384, 512}, {384, 1000}, {740, 300}};
@@ -128,6 +139,7 @@ TEST_F(DialogTest, TouchesOutsideTheButtonsReachNothingBelow) {
     }
     s_platform->advance(0.5);
     EXPECT_EQ(m_below->touches, 0);
+    EXPECT_EQ(screenButton, 0);
     EXPECT_EQ(answers.positive + answers.negative, 0);
     EXPECT_EQ(dialog->getParent(), m_below);
 }
