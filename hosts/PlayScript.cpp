@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -146,7 +147,9 @@ PlayScript parsePlayScript(const std::string& text) {
 
 PlayScript loadPlayScript(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    // A folder opens like a file and reads as nothing, which would run an empty script.
+    std::error_code ignored;
+    if (!file || std::filesystem::is_directory(path, ignored)) {
         PlayScript script;
         script.error = "cannot read the script \"" + path + "\"";
         return script;

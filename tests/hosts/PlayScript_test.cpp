@@ -130,9 +130,14 @@ const BadScript kBadScripts[] = {
 INSTANTIATE_TEST_SUITE_P(Table, PlayScriptErrors, ::testing::ValuesIn(kBadScripts));
 
 TEST(PlayScript, UnreadableFileIsAnError) {
-    const PlayScript script = mossgrove::loadPlayScript("/nonexistent/dir/tour.script");
-    EXPECT_NE(script.error.find("/nonexistent/dir/tour.script"), std::string::npos) << script.error;
-    EXPECT_TRUE(script.commands.empty());
+    // A folder opens like a file and used to read as an empty script that ran nothing.
+    for (const std::string& path :
+         {std::string("/nonexistent/dir/tour.script"), std::string(::testing::TempDir())}) {
+        const PlayScript script = mossgrove::loadPlayScript(path);
+        EXPECT_NE(script.error.find("cannot read the script \"" + path + "\""), std::string::npos)
+            << script.error;
+        EXPECT_TRUE(script.commands.empty());
+    }
 }
 
 }  // namespace
