@@ -159,6 +159,19 @@ TEST(HeadlessHost, SameScriptAndSeedGiveByteIdenticalShots) {
                  hosttest::readFile(otherSeed.shotPath("a.png")));
 }
 
+TEST(HeadlessHost, BackgroundAndForegroundReachTheApplication) {
+    // The application stops its frame loop in the background: nothing moves until it is back.
+    const HostRun run = HostRun::headless("background",
+                                          "wait 0.5\nshot a.png\nbackground\nwait 1\nshot b.png\n"
+                                          "foreground\nwait 0.5\nshot c.png\n",
+                                          {"--seed", "5"});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const std::string before = hosttest::readFile(run.shotPath("a.png"));
+    ASSERT_FALSE(before.empty());
+    EXPECT_TRUE(before == hosttest::readFile(run.shotPath("b.png")));
+    EXPECT_FALSE(before == hosttest::readFile(run.shotPath("c.png")));
+}
+
 TEST(HeadlessHost, LosingTheContextKeepsDrawingTheSame) {
     // The label, the sprites, the button and the particles' texture are all made again.
     const HostRun lost = HostRun::headless(

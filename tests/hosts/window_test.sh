@@ -36,9 +36,12 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
-# Frame 360 x 480 at zoom 1: 0.46875 pixels per design point.
-frame_w=360
-frame_h=480
+# A 720 x 960 frame shown at zoom 0.5, so that clicks are scaled back into frame pixels: the
+# window is 360 x 480, 0.46875 window pixels per design point.
+frame_w=720
+frame_h=960
+window_w=360
+window_h=480
 plain_x=70  # design point (150, 512)
 plain_y=240
 button_x=180  # design point (384, 512), the button's centre
@@ -89,7 +92,8 @@ if [ -n "$asan_runtime" ]; then
 fi
 
 # x11 only: without an X server SDL would quietly fall back to an off-screen driver.
-env ${preload:+LD_PRELOAD="$preload"} SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$host" --size "${frame_w}x${frame_h}" --zoom 1 \
+env ${preload:+LD_PRELOAD="$preload"} SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
+    "$host" --size "${frame_w}x${frame_h}" --zoom 0.5 \
     --data "$work/data" --log "$work/log.txt" --audio-log "$work/audio.log" \
     >"$work/host.log" 2>&1 &
 host_pid=$!
@@ -97,8 +101,8 @@ host_pid=$!
 window=$(timeout 20 xdotool search --sync --name '^Mossgrove$' 2>/dev/null | head -n 1)
 [ -n "$window" ] || fail "no window named Mossgrove appeared"
 eval "$(xdotool getwindowgeometry --shell "$window")"
-[ "$WIDTH" -eq "$frame_w" ] && [ "$HEIGHT" -eq "$frame_h" ] ||
-    fail "window is ${WIDTH}x${HEIGHT}, expected ${frame_w}x${frame_h}"
+[ "$WIDTH" -eq "$window_w" ] && [ "$HEIGHT" -eq "$window_h" ] ||
+    fail "window is ${WIDTH}x${HEIGHT}, expected ${window_w}x${window_h}"
 
 # "r,g,b" of the screen pixel at window point ($1, $2); empty when the screen cannot be read.
 pixel() {
