@@ -59,8 +59,9 @@ while [ "$n" -lt 130 ] && [ -z "$display" ]; do
         xvfb_pid=$!
         tries=0
         while [ "$tries" -lt 50 ] && kill -0 "$xvfb_pid" 2>/dev/null; do
-            if [ -e "/tmp/.X11-unix/X$n" ] && DISPLAY=":$n" xdotool getdisplaygeometry \
-                >/dev/null 2>&1; then
+            # The lock names the server that owns the display: ours, not one started meanwhile.
+            if [ "$(tr -d ' \n' 2>/dev/null <"/tmp/.X$n-lock")" = "$xvfb_pid" ] &&
+                DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
                 display=":$n"
                 break
             fi
