@@ -15,3 +15,9 @@ if(CMAKE_BUILD_TYPE STREQUAL "Debug")
     # GL calls are checked (and failures made loud) in debug builds.
     add_compile_definitions(ENGINE_CHECK_GL=1)
 endif()
+
+# GCC 12 at -O3 reports std::string concatenations in the standard library as overlapping
+# copies (a known false -Wrestrict), which would fail release builds under -Werror.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    add_compile_options(-Wno-restrict)
+endif()
