@@ -12,23 +12,21 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/io/Image.h"
+#include "support/ScreenshotProbe.h"
 
 namespace hosttest {
+
+using testsupport::meanColour;
+using testsupport::near;
+using testsupport::readLines;
+using testsupport::Rgb;
+using testsupport::operator<<;
 
 inline std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-inline std::vector<std::string> readLines(const std::string& path) {
-    std::vector<std::string> lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 inline bool fileExists(const std::string& path) {
@@ -91,46 +89,5 @@ struct HostRun {
         return image;
     }
 };
-
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-};
-
-inline std::ostream& operator<<(std::ostream& out, const Rgb& c) {
-    return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
-
-// The mean colour of the (2 * radius + 1)^2 pixels around (x, y), origin top-left; black when
-// the image is empty.
-inline Rgb meanColour(const engine::Image* image, int x, int y, int radius = 2) {
-    Rgb sum;
-    int count = 0;
-    const uint8_t* data = image->getData();
-    for (int dy = -radius; data && dy <= radius; ++dy) {
-        for (int dx = -radius; dx <= radius; ++dx) {
-            const int px = x + dx;
-            const int py = y + dy;
-            if (px < 0 || py < 0 || px >= image->getWidth() || py >= image->getHeight()) {
-                continue;
-            }
-            const uint8_t* p = data + (size_t(py) * image->getWidth() + px) * 4;
-            sum.r += p[0];
-            sum.g += p[1];
-            sum.b += p[2];
-            ++count;
-        }
-    }
-    if (count > 0) {
-        sum.r /= count;
-        sum.g /= count;
-        sum.b /= count;
-    }
-    return sum;
-}
-
-inline bool near(const Rgb& a, const Rgb& b, int tolerance) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-           std::abs(a.b - b.b) <= tolerance;
-}
 
 }  // namespace hosttest

@@ -14,19 +14,17 @@
 #include "engine/base/RefPtr.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Image.h"
+#include "support/ScreenshotProbe.h"
 
 namespace shelltest {
 
-inline const std::string kScripts = std::string(MOSSGROVE_SOURCE_DIR) + "/tests/game/scripts";
+using testsupport::meanColour;
+using testsupport::near;
+using testsupport::readLines;
+using testsupport::Rgb;
+using testsupport::operator<<;
 
-inline std::vector<std::string> readLines(const std::string& path) {
-    std::vector<std::string> lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
+inline const std::string kScripts = std::string(MOSSGROVE_SOURCE_DIR) + "/tests/game/scripts";
 
 inline int countContaining(const std::vector<std::string>& lines, const std::string& text) {
     int count = 0;
@@ -93,48 +91,5 @@ struct GameRun {
         return image;
     }
 };
-
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-};
-
-// The mean colour of the (2 * radius + 1)^2 pixels around (x, y), origin top-left.
-inline Rgb meanColour(const engine::Image* image, int x, int y, int radius = 2) {
-    Rgb sum;
-    int n = 0;
-    const uint8_t* data = image->getData();
-    if (!data) {
-        return sum;
-    }
-    for (int dy = -radius; dy <= radius; ++dy) {
-        for (int dx = -radius; dx <= radius; ++dx) {
-            const int px = x + dx;
-            const int py = y + dy;
-            if (px < 0 || py < 0 || px >= image->getWidth() || py >= image->getHeight()) {
-                continue;
-            }
-            const uint8_t* p = data + (size_t(py) * image->getWidth() + px) * 4;
-            sum.r += p[0];
-            sum.g += p[1];
-            sum.b += p[2];
-            ++n;
-        }
-    }
-    if (n > 0) {
-        sum.r /= n;
-        sum.g /= n;
-        sum.b /= n;
-    }
-    return sum;
-}
-
-inline bool near(const Rgb& a, const Rgb& b, int tolerance) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-           std::abs(a.b - b.b) <= tolerance;
-}
-
-inline std::ostream& operator<<(std::ostream& out, const Rgb& c) {
-    return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
 
 }  // namespace shelltest
