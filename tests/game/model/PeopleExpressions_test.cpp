@@ -113,3 +113,20 @@ TEST_F(ModelTest, IdleSmileNeverComesAfterTheModelChangedParents) {
     nextScreen->addChild(people);
     EXPECT_EQ(firstSmilingTick(people, 25, advance), 0);
 }
+
+TEST_F(ModelTest, IdleTickSmilesOnlyWhenTheCountPassesTheDrawPlusEight) {
+    People* people = makePeople(1);
+    // Draws run 0..9: a count of 8 never passes r + 8 and a count of 18 always does; the tick
+    // that smiles starts the count again.
+    for (int draw = 0; draw < 40; ++draw) {
+        people->idleTicks = 8;
+        people->updateService();
+        EXPECT_EQ(people->idleTicks, 9);
+        EXPECT_EQ(people->mouth->state, kMouthNormal);
+        people->idleTicks = 18;
+        people->updateService();
+        EXPECT_EQ(people->idleTicks, 0);
+        EXPECT_EQ(people->mouth->state, kMouthSmile);
+        people->mouthResumeToNormal();
+    }
+}

@@ -1,3 +1,5 @@
+#include <string>
+
 #include "Classes/COM/Mouth.h"
 #include "ModelFixture.h"
 
@@ -95,6 +97,17 @@ TEST_F(ModelHurtTest, AnAreaHurtsOncePerStroke) {
     razorTo({300, 500});
     razorTo({550, 500});
     EXPECT_EQ(ouches(), 2);
+}
+
+TEST_F(ModelHurtTest, OuchSoundsRunFromOneToSeven) {
+    for (int stroke = 0; stroke < 60; ++stroke) {
+        newStroke({300, 300});
+        razorTo({300, 500});
+    }
+    EXPECT_EQ(ouches(), 60) << "every hurt plays one of the seven";
+    for (int n = 1; n <= 7; ++n) {
+        EXPECT_GT(effectsPlayed({"Ouch" + std::to_string(n) + "Music"}), 0) << n;
+    }
 }
 
 TEST_F(ModelHurtTest, OneMoveInBothRectanglesHurtsTwice) {

@@ -142,3 +142,86 @@ TEST_F(ModelSalveTest, EnteringDressUpWipesBothSalves) {
     EXPECT_EQ(people->scribble1->getBrushType(), kScribbleBrushErase);
     EXPECT_EQ(people->scribble2->getBrushType(), kScribbleBrushPaint);
 }
+
+TEST_F(ModelSalveTest, EachSalveHealsBothOfItsAreas) {
+    struct Area {
+        const char* name;
+        bool ointment;  // heals cuts; the after-shave heals red spots
+        Vec2 point;     // on the area's picture
+        RenderTexture* layer;
+    };
+    const Area areas[] = {
+        {"ointment, cut 1", true, kOnCut1, people->cutLayer1},
+        {"ointment, cut 2", true, {270, 476}, people->cutLayer2},
+        {"after-shave, spot 1", false, kOnSpot1, people->spotLayer1},
+        {"after-shave, spot 2", false, {535, 472}, people->spotLayer2},
+    };
+    for (const Area& a : areas) {
+        SCOPED_TRACE(a.name);
+        if (a.ointment) {
+            shaveWithCutAt(a.point);
+        } else {
+            razorWithSpotAt(a.point);
+        }
+        ASSERT_GT(alphaAt(a.layer, a.point), 0);
+        if (a.ointment) {
+            ointmentOver(a.point);
+        } else {
+            people->startShaveAfter(world(a.point - kAfterShaveTip + Vec2(40, 0)));
+            people->drawShaveAfter(world(a.point - kAfterShaveTip));
+        }
+        advance(0.3);
+        EXPECT_EQ(alphaAt(a.layer, a.point), 0);
+    }
+}
+
+TEST_F(ModelSalveTest, DelayedSpotPassFollowsTheAfterShaveSegment) {
+    // The segment runs from the tip to the previous reference point, here at right angles to
+    // the line from the tip to the new reference point; a probe 43 units along it is beyond
+    // the 32-unit brush's reach from that line.
+    const Vec2 tip(265, 460);
+    const Vec2 probe = tip + Vec2(40, 17);
+    const Vec2 c = canvasPoint(people->spotLayer1, probe);
+    ASSERT_GE(picture("red_spot_01.png").at(int(c.x), int(c.y)).a, 26);
+    people->startShaveAfter(world(tip + Vec2(50, 21)));
+    people->drawShaveAfter(world(tip - kAfterShaveTip));
+    advance(0.1);
+    people->startAddForm(world({376, 300}));
+    advance(0.2);
+    EXPECT_GT(alphaAt(people->spotLayer1, probe), 0);
+}
+
+TEST_F(ModelSalveTest, SalvesPaintFromTheTipBackToThePreviousPoint) {
+    struct Salve {
+        const char* name;
+        Vec2 tipOffset;
+        RenderTexture* layer;
+        const char* file;
+    };
+    const Salve salves[] = {
+        {"ointment", kOintmentTip, people->ointmentLayer, "yaogao.png"},
+        {"after-shave", kAfterShaveTip, people->afterShaveLayer, "shave_after.png"},
+    };
+    // The tip lands at (300, 460) with the previous point 120 units to its right.
+    const Vec2 tip(300, 460), previous(420, 460);
+    const Vec2 onSegment(400, 460);
+    for (const Salve& s : salves) {
+        SCOPED_TRACE(s.name);
+        const Vec2 reference = tip - s.tipOffset;
+        // On the line from the tip to the reference point, 70 units from the segment.
+        const Vec2 offSegment = tip + (reference - tip) * (70.0f / s.tipOffset.length());
+        for (const Vec2 probe : {onSegment, offSegment}) {
+            const Vec2 c = canvasPoint(s.layer, probe);
+            ASSERT_GE(picture(s.file).at(int(c.x), int(c.y)).a, 26);
+        }
+        if (s.layer == people->ointmentLayer) {
+            people->startMoveUnguent(world(previous));
+            people->drawUnguent(world(reference));
+        } else {
+            people->startShaveAfter(world(previous));
+            people->drawShaveAfter(world(reference));
+        }
+        EXPECT_GT(alphaAt(s.layer, onSegment), 0);
+        EXPECT_EQ(alphaAt(s.layer, offSegment), 0);
+    }
+}

@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include "Classes/COM/Mouth.h"
 #include "Classes/scribble/Scribble.h"
@@ -171,6 +172,96 @@ TEST_F(ModelStrokeTest, ShaverTakesBothBeardsAndLeavesCutsInsideTheirPicture) {
     EXPECT_EQ(painted(people->spotLayer1, "red_spot_01.png"), 0) << "the shaver leaves no spots";
 }
 
+TEST_F(ModelStrokeTest, BladesEraseBackToThePreviousPointOnlyInTheirFirstLayer) {
+    // The tip ends at (300, 480), the previous point lies 150 units to its right. The first
+    // layer is erased along that line; the others only along the blade, from the tip down to
+    // the reference point. Layers: 1 beard 1, 2 beard 2, f foam.
+    struct Blade {
+        const char* name;
+        bool shaver;
+        Vec2 tipOffset;
+        const char* back;   // cleared on the way back to the previous point
+        const char* blade;  // cleared along the blade
+    };
+    const Blade blades[] = {{"razor", false, kRazorTip, "1", "f"},
+                            {"shaver", true, kShaverTip, "2", "1f"}};
+    struct Layer {
+        char key;
+        RenderTexture* layer;
+        const char* file;
+    };
+    const Layer layers[] = {{'1', people->beardLayer1, "beard_m_01.png"},
+                            {'2', people->beardLayer2, "beard_m_02.png"},
+                            {'f', people->foamLayer, "foam.png"}};
+    const Vec2 tip(300, 480), previous(450, 480);
+    const Vec2 backProbe(430, 480);
+    for (const Blade& b : blades) {
+        SCOPED_TRACE(b.name);
+        const Vec2 reference = tip - b.tipOffset;
+        const Vec2 bladeProbe = tip + (reference - tip) * 0.8f;
+        for (const Layer& l : layers) {
+            assertOpaque(l.layer, l.file, backProbe);
+            assertOpaque(l.layer, l.file, bladeProbe);
+            fill(l.layer);
+        }
+        int hurt1 = 1, hurt2 = 1;
+        if (b.shaver) {
+            people->startRemoveBeard2(world(previous));
+            people->drawRemoveBeard2(world(reference), &hurt1, &hurt2);
+        } else {
+            people->startRemoveBeard(world(previous));
+            people->drawRemoveBeard(world(reference), &hurt1, &hurt2);
+        }
+        for (const Layer& l : layers) {
+            SCOPED_TRACE(l.file);
+            const bool back = std::string(b.back).find(l.key) != std::string::npos;
+            const bool blade = std::string(b.blade).find(l.key) != std::string::npos;
+            EXPECT_EQ(alphaAt(l.layer, backProbe), back ? 0 : 255) << "back";
+            EXPECT_EQ(alphaAt(l.layer, bladeProbe), blade ? 0 : 255) << "blade";
+        }
+    }
+}
+
+TEST_F(ModelStrokeTest, EachBladeDamagesBothOfItsAreas) {
+    struct Area {
+        const char* name;
+        bool shaver;
+        Vec2 tip;  // on the area's picture
+        RenderTexture* layer;
+        const char* file;
+    };
+    const Area areas[] = {
+        {"razor, spot 1", false, {294, 468}, people->spotLayer1, "red_spot_01.png"},
+        {"razor, spot 2", false, {535, 472}, people->spotLayer2, "red_spot_02.png"},
+        {"shaver, cut 1", true, {503, 424}, people->cutLayer1, "cut_01.png"},
+        {"shaver, cut 2", true, {270, 476}, people->cutLayer2, "cut_02.png"},
+    };
+    for (const Area& a : areas) {
+        SCOPED_TRACE(a.name);
+        assertOpaque(a.layer, a.file, a.tip);
+        for (const Area& other : areas) {
+            other.layer->clear(0, 0, 0, 0);
+        }
+        const Vec2 reference = a.tip - (a.shaver ? kShaverTip : kRazorTip);
+        int hurt1 = 1, hurt2 = 1;
+        if (a.shaver) {
+            people->startRemoveBeard2(world(reference + Vec2(0, 20)));
+            people->drawRemoveBeard2(world(reference), &hurt1, &hurt2);
+        } else {
+            people->startRemoveBeard(world(reference + Vec2(0, 20)));
+            people->drawRemoveBeard(world(reference), &hurt1, &hurt2);
+        }
+        for (const Area& other : areas) {
+            const int pixels = painted(other.layer, other.file);
+            if (other.layer == a.layer) {
+                EXPECT_GT(pixels, 100) << other.name;
+            } else {
+                EXPECT_EQ(pixels, 0) << other.name;
+            }
+        }
+    }
+}
+
 TEST_F(ModelStrokeTest, BathFlowerAndFoamPaintFromWhereTheyAre) {
     // Bubbles along the path from the pick-up point on.
     const Vec2 pickedUp(300, 480), moved(420, 480);
@@ -196,11 +287,21 @@ TEST_F(ModelStrokeTest, BathFlowerAndFoamPaintFromWhereTheyAre) {
     painted(people->foamLayer, "foam.png");
 }
 
-TEST_F(ModelStrokeTest, ShowerStampsFromThePreviousPointTowardTheTip) {
-    // The tip ends 50 units right of the pick-up point: one stamp (half the 120-unit brush
-    // apart), at the pick-up point, so the wash reaches 50 units behind it and not 100 ahead.
+TEST_F(ModelStrokeTest, ShowerStampsFromThePreviousPointTowardTheTipHalfABrushApart) {
+    // The 120-unit water brush stamps every 60 units from the pick-up point toward the tip,
+    // never at the tip itself. Probes are given as distances to the right of the pick-up point.
+    struct Case {
+        const char* name;
+        float tipAhead;
+        std::vector<float> washed, kept;
+    };
+    const Case cases[] = {
+        // One stamp, at the pick-up point: the wash reaches behind it, not ahead to the tip.
+        {"tip 50 ahead", 50, {-50}, {100}},
+        // Stamps at 0 and 60: up to 120, and not as far as a quarter-brush step would reach.
+        {"tip 100 ahead", 100, {-50, 100}, {135}},
+    };
     const Vec2 pickedUp(360, 480);
-    const Vec2 behind = pickedUp - Vec2(50, 0), ahead = pickedUp + Vec2(100, 0);
     struct Layer {
         engine::RenderTexture* layer;
         const char* file;
@@ -208,17 +309,27 @@ TEST_F(ModelStrokeTest, ShowerStampsFromThePreviousPointTowardTheTip) {
     const Layer layers[] = {{people->bubbleLayer, "hubble_hubble.png"},
                             {people->ointmentLayer, "yaogao.png"},
                             {people->afterShaveLayer, "shave_after.png"}};
-    for (const Layer& l : layers) {
-        assertOpaque(l.layer, l.file, behind);
-        assertOpaque(l.layer, l.file, ahead);
-        fill(l.layer);
-    }
-    people->startWaterRemoveBubble(world(pickedUp));
-    people->drawWaterRemoveBubble(world(pickedUp + Vec2(50, 0) - Vec2(-172, 268)));
-    for (const Layer& l : layers) {
-        SCOPED_TRACE(l.file);
-        EXPECT_EQ(alphaAt(l.layer, behind), 0);
-        EXPECT_EQ(alphaAt(l.layer, ahead), 255);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const Layer& l : layers) {
+            for (const std::vector<float>* probes : {&c.washed, &c.kept}) {
+                for (const float x : *probes) {
+                    assertOpaque(l.layer, l.file, pickedUp + Vec2(x, 0));
+                }
+            }
+            fill(l.layer);
+        }
+        people->startWaterRemoveBubble(world(pickedUp));
+        people->drawWaterRemoveBubble(world(pickedUp + Vec2(c.tipAhead, 0) - Vec2(-172, 268)));
+        for (const Layer& l : layers) {
+            SCOPED_TRACE(l.file);
+            for (const float x : c.washed) {
+                EXPECT_EQ(alphaAt(l.layer, pickedUp + Vec2(x, 0)), 0) << x;
+            }
+            for (const float x : c.kept) {
+                EXPECT_EQ(alphaAt(l.layer, pickedUp + Vec2(x, 0)), 255) << x;
+            }
+        }
     }
 }
 

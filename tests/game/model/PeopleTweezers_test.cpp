@@ -42,9 +42,13 @@ TEST_F(ModelTweezersTest, PluckedHairsHangFromTheTweezersAndFallFirstPluckedFirs
     RefPtr<Sprite> hair2(people->beardHair2);
     const Vec2 hair1Before = onScreen(hair1);
 
+    const Vec2 grip = people->convertToWorldSpace(hair1->getPosition() + Vec2(47, -81));
     moveTipTo(hair1->getPosition());
     EXPECT_EQ(people->beardHair1, nullptr);
     EXPECT_EQ(hair1->getParent(), tweezers);
+    // The tweezers' tip jumped to the hair's grip point, then tugged.
+    EXPECT_TRUE(closeTo(tweezers->getPosition(),
+                        grip + Vec2(0, -tweezers->getContentSize().height * 0.5f) + Vec2(10, -10)));
     // Where it was on the screen, then tugged with the tweezers by (10, -10).
     EXPECT_TRUE(closeTo(onScreen(hair1), hair1Before + Vec2(10, -10)));
     EXPECT_EQ(ouches(), 1);
@@ -93,4 +97,30 @@ TEST_F(ModelTweezersTest, APluckedHairCannotBePluckedAgain) {
     // Moving with nothing to pluck or drop leaves the tweezers alone.
     EXPECT_EQ(tweezers->getTexture(), engine::TextureCache::getInstance().addImage("tool8_2.png"));
     EXPECT_NE(people->beardHair2, nullptr);
+}
+
+TEST_F(ModelTweezersTest, TheTipPlucksOnlyInsideAHairsBox) {
+    // Hair 1's box spans (227, 340) to (287, 420), hair 2's (452, 332) to (512, 412); edges
+    // count. The misses come first, as a pluck takes the hair away.
+    struct Case {
+        Vec2 tip;
+        bool plucks1, plucks2;
+    };
+    const Case cases[] = {
+        {{226.5f, 380}, false, false}, {{257, 420.5f}, false, false}, {{512.5f, 372}, false, false},
+        {{482, 331.5f}, false, false}, {{227, 340}, true, false},     {{512, 412}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.tip.x << ", " << c.tip.y);
+        Sprite* hair1 = people->beardHair1;
+        Sprite* hair2 = people->beardHair2;
+        moveTipTo(c.tip);
+        if (hair1) {
+            EXPECT_EQ(people->beardHair1 == nullptr, c.plucks1);
+        }
+        if (hair2) {
+            EXPECT_EQ(people->beardHair2 == nullptr, c.plucks2);
+        }
+    }
+    EXPECT_EQ(tweezers->getChildrenCount(), 2u);
 }
