@@ -23,20 +23,34 @@ TEST_F(ModelTest, LoadedModelDrawsItsChildrenBackToFront) {
 
     struct Placed {
         Node* node;
+        int z;
         Vec2 position;
     };
     const Placed placed[] = {
-        {people->eye, {384, 636}},           {people->hair, {376, 762}},
-        {people->mouth, {383, 516}},         {people->beardLayer1, {376, 460}},
-        {people->beardLayer2, {376, 460}},   {people->bubbleLayer, {376, 460}},
-        {people->foamLayer, {376, 460}},     {people->spotLayer1, {261, 442}},
-        {people->spotLayer2, {512, 437}},    {people->cutLayer1, {475, 405}},
-        {people->cutLayer2, {242, 452}},     {people->afterShaveLayer, {376, 460}},
-        {people->ointmentLayer, {376, 460}}, {people->beardHair1, {257, 380}},
-        {people->beardHair2, {482, 372}},
+        {people->eye, 0, {384, 636}},
+        {people->hair, 1, {376, 762}},
+        {people->mouth, 2, {383, 516}},
+        {people->beardLayer1, 6, {376, 460}},
+        {people->beardLayer2, 5, {376, 460}},
+        {people->bubbleLayer, 8, {376, 460}},
+        {people->foamLayer, 10, {376, 460}},
+        {people->spotLayer1, 4, {261, 442}},
+        {people->spotLayer2, 4, {512, 437}},
+        {people->cutLayer1, 3, {475, 405}},
+        {people->cutLayer2, 3, {242, 452}},
+        {people->afterShaveLayer, 12, {376, 460}},
+        {people->ointmentLayer, 11, {376, 460}},
+        {people->beardHair1, 7, {257, 380}},
+        {people->beardHair2, 7, {482, 372}},
     };
     for (const Placed& p : placed) {
+        EXPECT_EQ(p.node->getLocalZOrder(), p.z);
         EXPECT_EQ(p.node->getPosition(), p.position);
+    }
+    // Parts stand on their centres.
+    for (const Node* part : {static_cast<Node*>(people->eye), static_cast<Node*>(people->hair),
+                             static_cast<Node*>(people->mouth)}) {
+        EXPECT_EQ(part->getAnchorPoint(), Vec2(0.5f, 0.5f));
     }
     EXPECT_EQ(people->getContentSize(), engine::Size(768, 1024));
 }
