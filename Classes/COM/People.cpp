@@ -13,6 +13,8 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Random.h"
+#include "engine/events/NotificationCenter.h"
+#include "engine/io/Image.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
@@ -67,7 +69,9 @@ People* People::create() {
     return people;
 }
 
-People::~People() = default;
+People::~People() {
+    engine::NotificationCenter::getInstance().removeAllObservers(this);
+}
 
 std::string People::getDisplayName() {
     const std::string letter = skinLetter();
@@ -110,7 +114,39 @@ void People::laodAllData() {
 
     m_ready = beardLayer1 && beardLayer2 && bubbleLayer && foamLayer && spotLayer1 && spotLayer2 &&
               cutLayer1 && cutLayer2 && afterShaveLayer && ointmentLayer;
+    if (m_ready) {
+        engine::NotificationCenter& center = engine::NotificationCenter::getInstance();
+        center.addObserver(
+            this, [this](engine::Ref*) { keepLayers(); }, "event_come_to_background");
+        center.addObserver(
+            this, [this](engine::Ref*) { restoreLayers(); }, "event_come_to_foreground");
+    }
     startService();
+}
+
+std::vector<RenderTexture*> People::layers() const {
+    return {beardLayer1, beardLayer2, bubbleLayer, foamLayer,       spotLayer1,
+            spotLayer2,  cutLayer1,   cutLayer2,   afterShaveLayer, ointmentLayer};
+}
+
+void People::keepLayers() {
+    m_keptLayers.clear();
+    for (RenderTexture* layer : layers()) {
+        m_keptLayers.emplace_back(layer->newImage());
+    }
+}
+
+void People::restoreLayers() {
+    // Without a copy (a foreground with no background before it) the canvases are still
+    // re-created: drawing into a frame buffer of a lost context only raises GL errors.
+    const std::vector<RenderTexture*> all = layers();
+    for (size_t i = 0; i < all.size(); ++i) {
+        all[i]->recreate();
+        if (i < m_keptLayers.size() && m_keptLayers[i]) {
+            all[i]->restoreFromImage(m_keptLayers[i].get());
+        }
+    }
+    m_keptLayers.clear();
 }
 
 void People::laodEyes() {

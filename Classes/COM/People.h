@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Classes/COM/EyeState.h"
 #include "Classes/COM/MouthState.h"
@@ -12,6 +13,7 @@
 #include "engine/base/RefPtr.h"
 
 namespace engine {
+class Image;
 class RenderTexture;
 class Sprite;
 }  // namespace engine
@@ -168,6 +170,12 @@ private:
     void fillLayer(engine::Sprite* image, engine::RenderTexture* layer);
     // A fresh brush sprite from the file, its texture handed to the painter, and the type.
     static void giveBrush(Scribble* painter, const char* file, int type);
+    // The layers are detached from the engine's context-loss notifications, so the model keeps
+    // their pixels itself: copied on "event_come_to_background", put back into re-created
+    // frame buffers on "event_come_to_foreground".
+    std::vector<engine::RenderTexture*> layers() const;
+    void keepLayers();
+    void restoreLayers();
     void hurt(int* flag, engine::RenderTexture* layer, engine::Sprite* image, engine::Vec2 tip);
     void playOuch();
     void pluck(engine::Sprite*& member, engine::Sprite* tweezers);
@@ -175,4 +183,5 @@ private:
 
     // Set by laodAllData() once every part, painter and layer exists.
     bool m_ready = false;
+    std::vector<engine::RefPtr<engine::Image>> m_keptLayers;
 };

@@ -46,13 +46,15 @@ public:
 
     // Re-creates the frame buffer (empty) after the GL context was lost.
     void recreate();
+    // Replaces the pixels with an upright, premultiplied image of the canvas's size (as
+    // newImage() gives); for owners that keep a detached canvas across a context loss.
+    void restoreFromImage(Image* image);
 
 private:
     RenderTexture() = default;
     bool initWithSize(int width, int height);
     void onBackground();
     void onForeground();
-    void restoreFromImage(Image* image);
 
     std::unique_ptr<FrameBuffer> m_frameBuffer;
     RefPtr<Sprite> m_sprite;
