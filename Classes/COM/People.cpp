@@ -1,5 +1,7 @@
 #include "Classes/COM/People.h"
 
+#include <vector>
+
 #include "Classes/Base/Common.h"
 #include "Classes/Base/KHelper.h"
 #include "Classes/COM/Cap.h"
@@ -349,6 +351,21 @@ void People::loadClothes() {
 
 void People::removeNode(engine::Node* node) {
     if (node) {
+        std::erase_if(m_fallingHairs, [node](const engine::RefPtr<engine::Node>& hair) {
+            return hair.get() == node;
+        });
         node->removeFromParentAndCleanup(true);
     }
+}
+
+void People::cleanup() {
+    // Clean-up stops the fall, and with it the call that removes the hair at its end.
+    std::vector<engine::RefPtr<engine::Node>> falling;
+    falling.swap(m_fallingHairs);
+    for (const engine::RefPtr<engine::Node>& hair : falling) {
+        if (hair->getParent() == this) {
+            hair->removeFromParentAndCleanup(true);
+        }
+    }
+    TargetNode::cleanup();
 }

@@ -118,6 +118,10 @@ public:
     // Removes the node from its parent with clean-up.
     void removeNode(engine::Node* node);
 
+    // Clean-up (a screen change) also ends the fall of a dropped hair: it is removed, as at
+    // the end of its fall, instead of staying half-faded on the model.
+    void cleanup() override;
+
     // Children of this node; none until loaded (items until first shown).
     Eye* eye = nullptr;
     THair* hair = nullptr;
@@ -184,4 +188,6 @@ private:
     // Set by laodAllData() once every part, painter and layer exists.
     bool m_ready = false;
     std::vector<engine::RefPtr<engine::Image>> m_keptLayers;
+    // Dropped hairs still falling (children until removeNode takes them).
+    std::vector<engine::RefPtr<engine::Node>> m_fallingHairs;
 };

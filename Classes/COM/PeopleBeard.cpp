@@ -139,6 +139,7 @@ void People::dropHeldHair(Sprite* tweezers) {
     hairNode->setPosition(convertToNodeSpace(world));
     addChild(hairNode, 17);
     engine::Node* falling = hairNode.get();
+    m_fallingHairs.push_back(hairNode);
     hairNode->runAction(engine::Sequence::create(
         engine::Spawn::create(engine::MoveBy::create(0.5f, Vec2(0, -100)),
                               engine::FadeOut::create(0.5f)),

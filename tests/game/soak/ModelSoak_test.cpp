@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,7 @@ public:
         ASSERT_LE(m_people->getNumberOfRunningActions(), size_t(64)) << where();
     }
 
+    int baseNodes() const { return m_baseNodes; }
     void setBaseNodes() { m_baseNodes = descendants(m_people) + descendants(m_tweezers); }
 
 private:
@@ -390,6 +392,16 @@ TEST_P(ModelSoakTest, RandomGroomingKeepsTheModelSound) {
     people->clampRemoveBeard(Vec2(-5000, -5000), soak.tweezers());
     advance(2.0);
     soak.check();
+    // Every plucked hair is gone by now, whatever screen change came during its fall.
+    int parts = 0;
+    for (const TargetNode* part : std::initializer_list<const TargetNode*>{
+             people->glasses, people->cap, people->headWear, people->clothes}) {
+        parts += part ? 2 : 0;
+    }
+    const int plucked = (people->beardHair1 ? 0 : 1) + (people->beardHair2 ? 0 : 1);
+    EXPECT_EQ(descendants(people) + descendants(soak.tweezers()),
+              soak.baseNodes() + parts - plucked)
+        << "seed " << seed;
     engine::setStandardErrorLogging(true);
 
     EXPECT_EQ(soak.tweezers()->getChildrenCount(), 0u) << "seed " << seed;
@@ -441,6 +453,34 @@ TEST_F(ModelSoakTest, GroomingSurvivesAContextLossAndStrokesStillDraw) {
     for (const engine::ScopedLogCapture::Line& line : log.lines()) {
         EXPECT_NE(line.level, engine::LogLevel::Error) << line.message;
     }
+}
+
+// Guards the fall of a dropped hair across a screen change: the clean-up stopped the fall and
+// the call at its end, and the hair stayed half-faded on the model for the rest of the game.
+TEST_F(ModelSoakTest, AHairDroppedJustBeforeAScreenChangeStillGoes) {
+    People* people = makePeople(2);
+    KwVisibleRect::setPosition(people, Vec2(384, 0), false, true);
+    const size_t children = people->getChildrenCount();
+    engine::Layer* tools = engine::Layer::create();
+    m_scene->addChild(tools, 10);
+    engine::Sprite* tweezers = engine::Sprite::create("tool8.png");
+    tweezers->setAnchorPoint(Vec2(0.5f, 0.0f));
+    tools->addChild(tweezers);
+
+    const Vec2 grip = people->convertToWorldSpace(people->beardHair1->getPosition());
+    people->clampRemoveBeard(grip + Vec2(53, -90), tweezers);
+    ASSERT_EQ(tweezers->getChildrenCount(), 1u);
+    people->clampRemoveBeard(Vec2(-500, -500), tweezers);
+    ASSERT_EQ(people->getChildrenCount(), children);
+    advance(0.2);
+
+    engine::RefPtr<People> keep(people);
+    engine::Layer* next = engine::Layer::create();
+    m_scene->addChild(next);
+    people->removeFromParentAndCleanup(true);
+    next->addChild(people);
+    advance(1.0);
+    EXPECT_EQ(people->getChildrenCount(), children - 1);
 }
 
 }  // namespace
