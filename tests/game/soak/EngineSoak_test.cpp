@@ -1,8 +1,9 @@
 // A seeded storm over the engine alone: nested touch layers whose callbacks add and remove
 // children and handlers, two menus (one disabled at times), timers and actions that remove
 // their own nodes, several fingers at once with ends before begins, moves after ends and
-// cancels, back and menu keys, background and foreground, and scene replaces (fades among them)
-// started mid-touch and from inside handlers, on virtual time. Meant to run under ASan.
+// cancels, back and menu keys, background and foreground, and scene changes (fades, pushes,
+// pops and queued replaces) started mid-touch and from inside handlers, on virtual time. Meant to
+// run under ASan.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -86,12 +87,32 @@ void untrack(Layer* layer) {
 void replaceScene() {
     engine::Director* director = engine::Director::getInstance();
     ++g_storm->replaces;
-    engine::Scene* next = makeScene(0);
-    if (g_storm->below(3) == 0) {
-        director->replaceScene(next);
-    } else {
-        director->replaceScene(
-            engine::TransitionFade::create(0.1f + 0.1f * g_storm->below(5), next));
+    switch (g_storm->below(6)) {
+        case 0:
+            director->replaceScene(makeScene(0));
+            break;
+        case 1:
+            if (director->getSceneCount() < 4) {
+                director->pushScene(makeScene(0));
+            }
+            break;
+        case 2:
+            if (director->getSceneCount() > 1) {
+                director->popScene();
+            }
+            break;
+        case 3:
+            // Asked for from the engine thread's queue, at the start of the next frame.
+            director->runOnEngineThread([] {
+                if (g_storm) {
+                    engine::Director::getInstance()->replaceScene(makeScene(0));
+                }
+            });
+            break;
+        default:
+            director->replaceScene(
+                engine::TransitionFade::create(0.1f + 0.1f * g_storm->below(5), makeScene(0)));
+            break;
     }
 }
 
