@@ -116,7 +116,6 @@ public:
     }
 
     int moves() const { return m_moves; }
-    engine::Layer* toolLayer() const { return m_toolLayer; }
     engine::Sprite* tweezers() const { return m_tweezers; }
 
     void check() {
@@ -379,7 +378,11 @@ TEST_P(ModelSoakTest, RandomGroomingKeepsTheModelSound) {
     const int model = GetParam();
     const uint32_t seed = 0x5eed0000u + uint32_t(model);
     engine::ScopedLogCapture log;
-    engine::setStandardErrorLogging(false);
+    // The expected lines stay off standard error, whichever way the test leaves.
+    struct Quiet {
+        Quiet() { engine::setStandardErrorLogging(false); }
+        ~Quiet() { engine::setStandardErrorLogging(true); }
+    } quiet;
     const auto began = std::chrono::steady_clock::now();
 
     People* people = makePeople(model);
@@ -402,7 +405,6 @@ TEST_P(ModelSoakTest, RandomGroomingKeepsTheModelSound) {
     EXPECT_EQ(descendants(people) + descendants(soak.tweezers()),
               soak.baseNodes() + parts - plucked)
         << "seed " << seed;
-    engine::setStandardErrorLogging(true);
 
     EXPECT_EQ(soak.tweezers()->getChildrenCount(), 0u) << "seed " << seed;
     const double seconds =
