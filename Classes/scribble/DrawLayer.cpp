@@ -7,6 +7,7 @@
 #include "Classes/scribble/DrawLayerDelegate.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/input/Touch.h"
+#include "engine/io/Image.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
 
@@ -31,6 +32,7 @@ DrawLayer* DrawLayer::create() {
 }
 
 DrawLayer::~DrawLayer() {
+    engine::NotificationCenter::getInstance().removeAllObservers(this);
     m_delegate = nullptr;
 }
 
@@ -44,11 +46,15 @@ bool DrawLayer::init() {
     if (!m_canvas) {
         return false;
     }
-    // The drawing is not worth keeping across a trip to the background; the canvas's own
-    // save-and-restore would copy the whole screen each time.
+    // The layer keeps its canvas across a context loss itself (keepCanvas, restoreCanvas), so
+    // the canvas's own handling of the two notifications is switched off.
     auto& center = engine::NotificationCenter::getInstance();
     center.removeObserver(m_canvas, "event_come_to_background");
     center.removeObserver(m_canvas, "event_come_to_foreground");
+    center.addObserver(
+        this, [this](engine::Ref*) { keepCanvas(); }, "event_come_to_background");
+    center.addObserver(
+        this, [this](engine::Ref*) { restoreCanvas(); }, "event_come_to_foreground");
     m_canvas->setPosition(size.width * 0.5f, size.height * 0.5f);
     m_canvas->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     addChild(m_canvas, kCanvasZOrder);
@@ -126,6 +132,20 @@ void DrawLayer::draw(engine::Sprite* brush, engine::RenderTexture* canvas, const
         brush->visit();
     }
     canvas->end();
+}
+
+void DrawLayer::keepCanvas() {
+    m_keptCanvas = engine::RefPtr<engine::Image>(m_canvas->newImage());
+}
+
+void DrawLayer::restoreCanvas() {
+    // Re-created even without a copy (a foreground with no background before it): a frame
+    // buffer of a lost context takes no drawing and only raises GL errors.
+    m_canvas->recreate();
+    if (m_keptCanvas) {
+        m_canvas->restoreFromImage(m_keptCanvas.get());
+        m_keptCanvas = nullptr;
+    }
 }
 
 bool DrawLayer::isStrokeTouch(const engine::Touch* touch) const {

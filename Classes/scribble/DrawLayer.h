@@ -9,6 +9,7 @@
 #include "engine/scene/Layer.h"
 
 namespace engine {
+class Image;
 class RenderTexture;
 class Sprite;
 }  // namespace engine
@@ -33,8 +34,9 @@ enum DarwType : int32_t {
 // time: fingers that come down while a stroke lasts are claimed and ignored. If the layer
 // leaves the scene during a stroke, the stroke ends there (cursor gone, end notice sent).
 //
-// Nothing clears the canvas while the layer lives, and it is detached from the background and
-// foreground notifications, so a context loss is not repaired by this layer.
+// Nothing clears the canvas while the layer lives. Going to the background keeps a copy of
+// it, and coming back re-creates it and puts the copy back, so the drawing survives a loss of
+// the graphics context.
 class DrawLayer : public engine::Layer {
 public:
     // nullptr when the canvas cannot be made.
@@ -83,12 +85,15 @@ private:
     bool isStrokeTouch(const engine::Touch* touch) const;
     void endStroke();
     void removeCursor();
+    void keepCanvas();
+    void restoreCanvas();
     engine::Vec2 canvasPoint(engine::RenderTexture* canvas, const engine::Vec2& world) const;
 
     engine::Sprite* m_cursor = nullptr;  // a child while a stroke lasts
     engine::RefPtr<engine::Sprite> m_penBrush;
     engine::RefPtr<engine::Sprite> m_eraserBrush;
-    engine::RenderTexture* m_canvas = nullptr;  // a child
+    engine::RenderTexture* m_canvas = nullptr;   // a child
+    engine::RefPtr<engine::Image> m_keptCanvas;  // from the background to the foreground
     engine::Color4B m_color{0, 0, 0, 255};
     DarwType m_drawType = kDarwTypeNone;
     engine::Vec2 m_lastPoint;

@@ -369,4 +369,15 @@ TEST_F(DrawLayerTest, StrokeGoesOnAfterTheLayerIsRemoved) {
     expectBand(pixels, {Vec2(100, 400), Vec2(200, 400)}, 4.5f, 10, Color4B{0, 0, 0, 255}, kClear);
 }
 
+// After the graphics context is lost and rebuilt, the drawing is still there and new strokes
+// draw: a detached canvas left as it was would only raise GL errors and stay blank.
+TEST_F(DrawLayerTest, DrawingSurvivesAContextLossAndStrokesGoOn) {
+    m_layer->setDrawType(kDarwTypePen);
+    stroke({{100, 300}, {300, 300}});
+    ASSERT_TRUE(s_platform->simulateContextLoss());
+    stroke({{100, 500}, {300, 500}});
+    expectBands(canvas(), {{Vec2(100, 300), Vec2(300, 300)}, {Vec2(100, 500), Vec2(300, 500)}},
+                4.5f, 10, Color4B{0, 0, 0, 255}, kClear);
+}
+
 }  // namespace
