@@ -2,8 +2,6 @@
 
 #include <GLES2/gl2.h>
 
-#include <cmath>
-
 #include "Classes/scribble/DrawLayerDelegate.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/input/Touch.h"
@@ -46,8 +44,9 @@ bool DrawLayer::init() {
     if (!m_canvas) {
         return false;
     }
-    // The layer keeps its canvas across a context loss itself (keepCanvas, restoreCanvas), so
-    // the canvas's own handling of the two notifications is switched off.
+    // The layer, not the canvas, decides what happens to the picture on the way to and from the
+    // background (keepCanvas, restoreCanvas), so the canvas's own handling is switched off and
+    // the screen is read back once, not twice.
     auto& center = engine::NotificationCenter::getInstance();
     center.removeObserver(m_canvas, "event_come_to_background");
     center.removeObserver(m_canvas, "event_come_to_foreground");
