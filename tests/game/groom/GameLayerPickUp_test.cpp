@@ -142,13 +142,8 @@ TEST_F(GroomTest, HeldImagesCarryTheSprayTheSteamAndTheTweezersGrip) {
     ended(onTool(tool(layer, 3)));
     EXPECT_EQ(spray->getParent(), nullptr) << "the spray goes with the held image";
 
-    showPage(layer, 2);
     for (int id : {5, 9}) {
-        if (id == 9) {
-            layer->addGameLayerPage();
-            layer->addGameLayerPage();
-            advance(0.3);
-        }
+        showPage(layer, tool(layer, id)->page);
         began(onTool(tool(layer, id)));
         engine::Sprite* towel = layer->getHeldImage();
         ASSERT_EQ(towel->getChildrenCount(), 1u) << "tool " << id;
@@ -160,8 +155,7 @@ TEST_F(GroomTest, HeldImagesCarryTheSprayTheSteamAndTheTweezersGrip) {
         ended(onTool(tool(layer, id)));
     }
 
-    layer->reduceGameLayerPage();
-    advance(0.3);
+    showPage(layer, 3);
     began(onTool(tool(layer, 8)));
     engine::Sprite* tweezers = layer->getHeldImage();
     auto frameOf = [](const char* file) { return engine::Sprite::create(file)->getSpriteFrame(); };

@@ -73,26 +73,53 @@ TEST_F(GroomTest, TweezersDraggedOverAHairPluckItIntoTheHeldImage) {
     ended(finger);
 }
 
+// An end and a cancel release alike.
 TEST_F(GroomTest, ReleasePutsTheToolBackAndEndsTheReaction) {
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "ended");
+        GameLayer* layer = makeLayer();
+        ASSERT_NE(layer, nullptr);
+        People* people = layer->getPeople();
+        Tool* flower = tool(layer, 2);
+        const Vec2 tray = flower->getPosition();
+        const Vec2 finger = pickAndDrag(layer, 2, {kFaceProbe});
+        engine::RefPtr<engine::Sprite> held(layer->getHeldImage());
+        ASSERT_NE(held, nullptr);
+        EXPECT_EQ(people->eye->state, kEyeC);
+        EXPECT_TRUE(layer->getService()->isRunning());
+
+        if (cancel) {
+            s_platform->touchCancelled(0, finger.x / 8, (1024 - finger.y) / 8);
+        } else {
+            ended(finger);
+        }
+
+        EXPECT_EQ(layer->getHeldImage(), nullptr);
+        EXPECT_EQ(held->getParent(), nullptr);
+        EXPECT_TRUE(flower->isVisible());
+        EXPECT_EQ(flower->getPosition(), tray);
+        EXPECT_EQ(layer->getSelectedTool(), flower) << "the tool stays selected";
+        EXPECT_EQ(people->eye->state, kEyeNormal);
+        EXPECT_FALSE(layer->getService()->isRunning());
+        layer->removeFromParent();
+    }
+}
+
+// The layer clears the hurt flags at every touch begin: a razor stroke that crosses red-spot
+// area 1 again and again hurts once, the next stroke hurts again.
+TEST_F(GroomTest, EachRazorStrokeHurtsAnAreaOnce) {
     GameLayer* layer = makeLayer();
     ASSERT_NE(layer, nullptr);
-    People* people = layer->getPeople();
-    Tool* flower = tool(layer, 2);
-    const Vec2 tray = flower->getPosition();
-    const Vec2 finger = pickAndDrag(layer, 2, {kFaceProbe});
-    engine::RefPtr<engine::Sprite> held(layer->getHeldImage());
-    ASSERT_NE(held, nullptr);
-    EXPECT_EQ(people->eye->state, kEyeC);
-
+    // The razor's tip, (-38, 91) from the reference point, inside spot area 1.
+    const Vec2 inSpot = Vec2(300, 480) - Vec2(-38, 91);
+    const Vec2 away = inSpot + Vec2(0, 200);
+    Vec2 finger = pickAndDrag(layer, 6, {inSpot, away, inSpot, away, inSpot});
+    EXPECT_EQ(ouches(), 1);
+    EXPECT_EQ(layer->hurt1, 1);
     ended(finger);
-
-    EXPECT_EQ(layer->getHeldImage(), nullptr);
-    EXPECT_EQ(held->getParent(), nullptr);
-    EXPECT_TRUE(flower->isVisible());
-    EXPECT_EQ(flower->getPosition(), tray);
-    EXPECT_EQ(layer->getSelectedTool(), flower) << "the tool stays selected";
-    EXPECT_EQ(people->eye->state, kEyeNormal);
-    EXPECT_FALSE(layer->getService()->isRunning());
+    finger = pickAndDrag(layer, 6, {away, inSpot});
+    EXPECT_EQ(ouches(), 2);
+    ended(finger);
 }
 
 // A touch that begins on a tool and ends without moving: the pick-up happens, the use does not.

@@ -56,10 +56,13 @@ protected:
     static void moved(engine::Vec2 p) { s_platform->touchMoved(0, p.x / 8, (1024 - p.y) / 8); }
     static void ended(engine::Vec2 p) { s_platform->touchEnded(0, p.x / 8, (1024 - p.y) / 8); }
 
-    // Shows page k (from page 1) and lets the slide finish.
+    // Turns the tray to page k and lets the slide finish.
     static void showPage(GameLayer* layer, int k) {
-        for (int p = 1; p < k; ++p) {
+        while (layer->page < k) {
             layer->addGameLayerPage();
+        }
+        while (layer->page > k) {
+            layer->reduceGameLayerPage();
         }
         advance(0.3);
     }
