@@ -1,0 +1,106 @@
+#include "Classes/Layers/ShowLayer.h"
+
+#include "Classes/Base/KwVisibleRect.h"
+#include "Classes/COM/People.h"
+#include "Classes/Layers/ShowUILayer.h"
+#include "engine/base/Log.h"
+
+namespace {
+
+constexpr int kPeopleZ = 0;
+constexpr int kDrawZ = 1;
+constexpr int kUIZ = 2;
+
+}  // namespace
+
+ShowLayer* ShowLayer::createShowLayer(People* people) {
+    if (!people) {
+        ENGINE_LOG_ERROR("ShowLayer", "no model to show");
+        return nullptr;
+    }
+    ShowLayer* layer = create();
+    if (!layer) {
+        return nullptr;
+    }
+    // Still the dress-up screen's child; it moves here on enter.
+    layer->m_people = people;
+    layer->m_keptPeople = people;
+    return layer;
+}
+
+ShowLayer* ShowLayer::create() {
+    auto* layer = new ShowLayer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+bool ShowLayer::init() {
+    if (!BackLayer::init()) {
+        return false;
+    }
+    initLoadBg("gamelayer_bg_ipad.png");
+
+    m_drawLayer = DrawLayer::create();
+    if (!m_drawLayer) {
+        return false;
+    }
+    m_drawLayer->setDelegate(this);
+    addChild(m_drawLayer, kDrawZ);
+    m_drawLayer->setPosition(0, 0);
+
+    m_uiLayer = ShowUILayer::create();
+    if (!m_uiLayer) {
+        return false;
+    }
+    addChild(m_uiLayer, kUIZ);
+    return true;
+}
+
+void ShowLayer::onEnter() {
+    BackLayer::onEnter();
+    adoptPeople();
+}
+
+void ShowLayer::adoptPeople() {
+    if (m_people && m_people->getParent() != this) {
+        // Its running actions and timers stop here; what was painted and worn stays.
+        m_people->removeFromParentAndCleanup(true);
+        addChild(m_people, kPeopleZ);
+        const float d = KwVisibleRect::getDesignSize().width;
+        KwVisibleRect::setPosition(m_people, engine::Vec2(d * 0.5f, 0), false, true);
+        m_people->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
+    }
+    m_keptPeople = nullptr;
+}
+
+void ShowLayer::setDrawColor(const engine::Color4B& color) {
+    m_drawLayer->setDrawColor(color);
+}
+
+void ShowLayer::setDrawType(DarwType type) {
+    m_drawLayer->setDrawType(type);
+}
+
+void ShowLayer::scalePeople(bool scaled) {
+    if (!m_people) {
+        return;
+    }
+    if (scaled) {
+        const float d = KwVisibleRect::getDesignSize().width;
+        m_people->setScale(d > 0 ? KwVisibleRect::getRealDesignSize().width / d : 1.0f);
+    } else {
+        m_people->setScale(1.0f);
+    }
+}
+
+void ShowLayer::drawLayerStartDraw() {
+    m_uiLayer->hiddleAllMenu();
+}
+
+void ShowLayer::drawLayerEndDraw() {
+    m_uiLayer->resumeMenuState();
+}

@@ -1,0 +1,348 @@
+#include "Classes/Layers/ShowUILayer.h"
+
+#include <cstdio>
+
+#include "Classes/Base/AudioEngine.h"
+#include "Classes/Base/Dialog.h"
+#include "Classes/Base/KHelper.h"
+#include "Classes/Base/KeypadDispatchCenter.h"
+#include "Classes/Base/KwVisibleRect.h"
+#include "Classes/COM/People.h"
+#include "Classes/Layers/MenuLayer.h"
+#include "Classes/Layers/ShowLayer.h"
+#include "Classes/crossplatformapi/PemInternalLibManager.h"
+#include "Classes/crossplatformapi/RuntimePermissionManager.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/director/Director.h"
+#include "engine/director/TransitionFade.h"
+#include "engine/io/Image.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemSprite.h"
+#include "engine/scene/RenderTexture.h"
+#include "engine/scene/Sprite.h"
+
+namespace {
+
+constexpr int kMenuZ = 0;
+constexpr int kDialogZ = 9999;
+constexpr float kFadeSeconds = 1.0f;
+constexpr const char* kUnlockKey = "unlockCamera";
+
+struct ColorButton {
+    int tag;
+    const char* image;
+    float x;
+    engine::Color4B color;
+};
+
+const ColorButton kColorButtons[] = {
+    {ShowUILayer::kTagBlack, "black.png", 84, {0, 0, 0, 255}},
+    {ShowUILayer::kTagBlue, "blue.png", 204, {0, 255, 255, 255}},
+    {ShowUILayer::kTagGreen, "green.png", 324, {26, 255, 0, 255}},
+    {ShowUILayer::kTagRed, "red.png", 444, {255, 0, 0, 255}},
+    {ShowUILayer::kTagYellow, "yellow.png", 564, {255, 255, 0, 255}},
+};
+constexpr float kColorY = 180;
+
+cpp_cgame::AudioEngine* audio() {
+    return cpp_cgame::AudioEngine::sharedEngine();
+}
+
+void playSelectFilter() {
+    char name[32];
+    std::snprintf(name, sizeof(name), "SelectFilter%u",
+                  engine::Random::shared().nextUInt32() % 10 + 1);
+    audio()->playEffect(name, false);
+}
+
+engine::Menu* makeMenu(const std::vector<engine::MenuItem*>& items) {
+    engine::Menu* menu = engine::Menu::createWithItems(items);
+    menu->setPosition(0, 0);
+    menu->setAnchorPoint(engine::Vec2(0, 0));
+    return menu;
+}
+
+}  // namespace
+
+ShowUILayer* ShowUILayer::create() {
+    auto* layer = new ShowUILayer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+ShowUILayer::~ShowUILayer() {
+    // A layer that dies without leaving a scene must not stay the permission delegate.
+    RuntimePermissionManager::getInstance()->removeDelegate(this);
+}
+
+bool ShowUILayer::init() {
+    if (!engine::Layer::init()) {
+        return false;
+    }
+    m_dialogShowing = false;
+
+    auto makeButton = [this](const char* image, int tag, const engine::Vec2& point, bool top) {
+        engine::MenuItemSprite* item = KHelper::menuItemSprite(image);
+        item->setCallback([this](engine::Ref* sender) { doAction(sender); });
+        item->setTag(tag);
+        KwVisibleRect::setPosition(item, point, top, !top);
+        return static_cast<engine::MenuItem*>(item);
+    };
+    m_topMenu = makeMenu({makeButton("more_games.png", kTagMoreGames, {64, 845}, true),
+                          makeButton("music_1.png", kTagMusic, {63, 972}, true)});
+    addChild(m_topMenu, kMenuZ);
+    showMenuItemMusic();
+
+    loadColorMenu();
+    loadMainMenu();
+    m_colorMenu->setVisible(false);
+    m_photo = nullptr;
+    return true;
+}
+
+void ShowUILayer::loadColorMenu() {
+    std::vector<engine::MenuItem*> items;
+    for (const ColorButton& button : kColorButtons) {
+        engine::MenuItemSprite* item = KHelper::menuItemSprite(button.image);
+        item->setCallback([this](engine::Ref* sender) { doAction(sender); });
+        item->setTag(button.tag);
+        KwVisibleRect::setPosition(item, engine::Vec2(button.x, kColorY), false, true);
+        items.push_back(item);
+    }
+    m_colorMenu = makeMenu(items);
+    addChild(m_colorMenu, kMenuZ);
+}
+
+void ShowUILayer::loadMainMenu() {
+    struct Button {
+        int tag;
+        const char* image;
+        float y;
+    };
+    const Button buttons[] = {
+        {kTagHome, "signature.png", 180},
+        {kTagPhoto, "photo.png", 280},
+        {kTagPen, "pen.png", 480},
+        {kTagEraser, "eraser.png", 380},
+    };
+    std::vector<engine::MenuItem*> items;
+    for (const Button& button : buttons) {
+        engine::MenuItemSprite* item = KHelper::menuItemSprite(button.image);
+        item->setCallback([this](engine::Ref* sender) { doAction(sender); });
+        item->setTag(button.tag);
+        KwVisibleRect::setPosition(item, engine::Vec2(708, button.y), false, true);
+        items.push_back(item);
+    }
+    m_mainMenu = makeMenu(items);
+    addChild(m_mainMenu, kMenuZ);
+}
+
+void ShowUILayer::onEnter() {
+    engine::Layer::onEnter();
+    KeypadDispatchCenter::getInstance()->addDelegate(this);
+}
+
+void ShowUILayer::onExit() {
+    engine::Layer::onExit();
+    KeypadDispatchCenter::getInstance()->removeDelegate(this);
+    // An answer that arrives after the screen has gone reaches nobody.
+    RuntimePermissionManager::getInstance()->removeDelegate(this);
+    m_photo = nullptr;
+}
+
+void ShowUILayer::showMenuItemMusic() {
+    auto* item = dynamic_cast<engine::MenuItemSprite*>(m_topMenu->getChildByTag(kTagMusic));
+    if (!item) {
+        return;
+    }
+    const char* image = audio()->musicEnabled ? "music_1.png" : "music_2.png";
+    item->setNormalImage(engine::Sprite::create(image));
+    item->setSelectedImage(KHelper::pressedSprite(image));
+}
+
+ShowLayer* ShowUILayer::showLayer() const {
+    return dynamic_cast<ShowLayer*>(getParent());
+}
+
+void ShowUILayer::doAction(engine::Ref* sender) {
+    auto* item = dynamic_cast<engine::Node*>(sender);
+    if (!item) {
+        return;
+    }
+    const int tag = item->getTag();
+    switch (tag) {
+        case kTagMoreGames:
+            audio()->playEffect("ButtonMusic", false);
+            PemInternalLibManager::getInstance()->showMoreGames();
+            break;
+        case kTagMusic: {
+            // Played before the switch, so switching off is still heard.
+            audio()->playEffect("ButtonMusic", false);
+            const bool enable = !audio()->musicEnabled;
+            audio()->setBackgroundMusicEnabled(enable);
+            audio()->setEffectEnabled(enable);
+            showMenuItemMusic();
+            break;
+        }
+        case kTagBlack:
+        case kTagBlue:
+        case kTagGreen:
+        case kTagRed:
+        case kTagYellow:
+            audio()->playEffect("ButtonMusic", false);
+            for (const ColorButton& button : kColorButtons) {
+                if (button.tag == tag && showLayer()) {
+                    showLayer()->setDrawColor(button.color);
+                }
+            }
+            break;
+        case kTagHome:
+            openHomeDialog();
+            break;
+        case kTagPhoto:
+            takePhoto();
+            break;
+        case kTagPen:
+            playSelectFilter();
+            m_colorMenu->setVisible(true);
+            if (showLayer()) {
+                showLayer()->setDrawType(kDarwTypePen);
+            }
+            break;
+        case kTagEraser:
+            playSelectFilter();
+            m_colorMenu->setVisible(false);
+            if (showLayer()) {
+                showLayer()->setDrawType(kDarwTypeEraser);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void ShowUILayer::saveMenuState() {
+    m_topMenuVisible = m_topMenu->isVisible();
+    m_colorMenuVisible = m_colorMenu->isVisible();
+    m_mainMenuVisible = m_mainMenu->isVisible();
+}
+
+void ShowUILayer::resumeMenuState() {
+    m_topMenu->setVisible(m_topMenuVisible);
+    m_colorMenu->setVisible(m_colorMenuVisible);
+    m_mainMenu->setVisible(m_mainMenuVisible);
+}
+
+void ShowUILayer::hiddleAllMenu() {
+    saveMenuState();
+    m_topMenu->setVisible(false);
+    m_colorMenu->setVisible(false);
+    m_mainMenu->setVisible(false);
+}
+
+void ShowUILayer::enableMenuAll(bool enabled) {
+    m_topMenu->setTouchEnabled(enabled);
+    m_colorMenu->setTouchEnabled(enabled);
+    m_mainMenu->setTouchEnabled(enabled);
+}
+
+void ShowUILayer::unlockCamera(float) {
+    enableMenuAll(true);
+}
+
+void ShowUILayer::onBackKey() {
+    openHomeDialog();
+}
+
+void ShowUILayer::openHomeDialog() {
+    if (m_dialogShowing) {
+        return;
+    }
+    Dialog* dialog = Dialog::create(engine::Size(650, 400), nullptr, 2);
+    if (!dialog) {
+        return;
+    }
+    dialog->setContentText(
+        "Are you sure you want to return to the main menu? Your current progress will be lost.");
+    dialog->setCallback(this);
+    addChild(dialog, kDialogZ);
+    dialog->setPosition(engine::Director::getInstance()->getVisibleOrigin());
+    m_dialogShowing = true;
+}
+
+void ShowUILayer::onPositiveClick(void*) {
+    // Stays set while the screen fades, so no second question opens.
+    m_dialogShowing = true;
+    audio()->playEffect("HomeBtnMusic", false);
+    if (ShowLayer* show = showLayer(); show && show->getPeople()) {
+        People* people = show->getPeople();
+        people->stopAllActions();
+        for (engine::Node* child : people->getChildren()) {
+            child->stopAllActions();
+        }
+    }
+    engine::Director::getInstance()->replaceScene(
+        engine::TransitionFade::create(kFadeSeconds, MenuLayer::scene(), engine::Color3B::WHITE));
+}
+
+void ShowUILayer::onNegativeClick(void*) {
+    m_dialogShowing = false;
+}
+
+void ShowUILayer::takePhoto() {
+    ShowLayer* show = showLayer();
+    if (!show) {
+        return;
+    }
+    enableMenuAll(false);
+    audio()->playEffect("TakePhotoMusic", false);
+
+    // Hidden, scaled, drawn and restored before the frame is drawn: the player sees none of it.
+    setVisible(false);
+    show->scalePeople(true);
+    const engine::Size& size = getContentSize();
+    engine::RenderTexture* canvas =
+        engine::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
+    if (canvas) {
+        canvas->begin();
+        show->visit();
+        canvas->end();
+        m_photo = nullptr;
+        // newImage() reads the canvas back upright.
+        m_photo = canvas->newImage();
+    }
+    show->scalePeople(false);
+    setVisible(true);
+
+    // The lock ends by the timer alone, whatever becomes of the save.
+    scheduleOnce([this](float dt) { unlockCamera(dt); }, PHOTO_LOCK_SECONDS, kUnlockKey);
+    RuntimePermissionManager* permissions = RuntimePermissionManager::getInstance();
+    permissions->setDelegate(this);
+    permissions->requestRuntimePermissions(PHOTO_REQUEST_CODE, PHOTO_PERMISSIONS);
+}
+
+void ShowUILayer::onPermissionGrantedResult(int requestCode, bool granted) {
+    if (requestCode != PHOTO_REQUEST_CODE || !granted) {
+        return;
+    }
+    ENGINE_LOG_DEBUG("ShowUILayer", "screen shot granted-------->");
+    if (!m_photo) {
+        ENGINE_LOG_ERROR("ShowUILayer", "no photo to save");
+        return;
+    }
+    // The completion runs before saveToAlbum returns; the photo stays alive through it.
+    engine::RefPtr<engine::Image> photo = m_photo;
+    PemInternalLibManager::getInstance()->saveToAlbum(
+        photo.get(),
+        [this](bool success) {
+            m_photo = nullptr;
+            PemInternalLibManager::getInstance()->popAlertDialog(success ? "Save Successfully!"
+                                                                         : "Save Failed!");
+        },
+        "Mossgrove");
+}
