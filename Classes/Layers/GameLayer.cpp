@@ -28,6 +28,11 @@ const char* const kSprayAtlas = "SparyWaterAnimation.plist";
 const char* const kRazorSound = "UseRazorMusic";
 const char* const kRazorBeardSound = "UseRazorBreadMusic";
 
+// Layers alive that loaded the spray frames. A grooming scene can be built while the previous
+// one is still fading out; the frames go only with the last layer, so the old one's end does
+// not take them from the new one.
+int s_sprayFrameUsers = 0;
+
 constexpr int kToolCount = 11;
 constexpr int kPeopleZ = 0;
 constexpr int kPlateZ = 1;
@@ -130,7 +135,9 @@ GameLayer* GameLayer::create(People* people) {
 }
 
 GameLayer::~GameLayer() {
-    engine::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(kSprayAtlas);
+    if (m_holdsSprayFrames && --s_sprayFrameUsers == 0) {
+        engine::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(kSprayAtlas);
+    }
 }
 
 bool GameLayer::initCommon() {
@@ -139,6 +146,8 @@ bool GameLayer::initCommon() {
     }
     initLoadBg(kBackground);
     engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kSprayAtlas);
+    m_holdsSprayFrames = true;
+    ++s_sprayFrameUsers;
     return true;
 }
 

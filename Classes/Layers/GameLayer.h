@@ -24,7 +24,8 @@ class Tool;
 // not swallowing) and sits at the world origin.
 class GameLayer : public BackLayer {
 public:
-    // A layer with a new model (from model selection); nullptr when set-up fails.
+    // A layer with a new model (from model selection); nullptr when set-up fails. The layers
+    // share the water-spray frames, which leave the frame cache with the last of them.
     static GameLayer* create();
     // A layer around a model that is still a child of another screen (back from dress-up): it
     // is kept and moved onto this layer when the layer enters. nullptr for no model.
@@ -100,4 +101,5 @@ private:
     std::vector<engine::RefPtr<Tool>> m_tools;
     bool m_moved = false;
     Service* m_service = nullptr;  // a child
+    bool m_holdsSprayFrames = false;
 };

@@ -269,7 +269,14 @@ TEST_F(GroomTest, ANewLayerStartsItsTrackAndHoldsTheSprayFramesWhileItLives) {
     EXPECT_EQ(plate->getPosition(), Vec2(385, 97));
     EXPECT_NE(frames.getSpriteFrameByName("spray_water_1.png"), nullptr);
 
+    // A newer grooming layer built while this one is still alive keeps the frames when this
+    // one goes.
+    GameLayer* newer = makeLayer();
+    ASSERT_NE(newer, nullptr);
     layer->removeFromParent();
+    advance(0.1);
+    EXPECT_NE(frames.getSpriteFrameByName("spray_water_1.png"), nullptr);
+    newer->removeFromParent();
     advance(0.1);
     EXPECT_EQ(frames.getSpriteFrameByName("spray_water_1.png"), nullptr);
 }
