@@ -6,10 +6,10 @@
 #include "Classes/Base/KHelper.h"
 #include "Classes/Base/KeypadDispatchCenter.h"
 #include "Classes/Base/KwVisibleRect.h"
+#include "Classes/Layers/SelectLayer.h"
 #include "Classes/crossplatformapi/Analytics.h"
 #include "Classes/crossplatformapi/CAndJava.h"
 #include "Classes/crossplatformapi/PemInternalLibManager.h"
-#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/TransitionFade.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -18,11 +18,6 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-
-#if __has_include("Classes/Layers/SelectLayer.h")
-#include "Classes/Layers/SelectLayer.h"
-#define MOSSGROVE_HAS_SELECT_LAYER 1
-#endif
 
 namespace {
 
@@ -134,12 +129,8 @@ void MenuLayer::doAction(engine::Ref* sender) {
 }
 
 void MenuLayer::goToNextPage() {
-#ifdef MOSSGROVE_HAS_SELECT_LAYER
     engine::Director::getInstance()->replaceScene(
         engine::TransitionFade::create(kFadeSeconds, SelectLayer::scene(), engine::Color3B::WHITE));
-#else
-    ENGINE_LOG_ERROR("MenuLayer", "model selection is not part of this build");
-#endif
 }
 
 void MenuLayer::showMenuItemMusic() {

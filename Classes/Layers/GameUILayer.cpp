@@ -1,0 +1,136 @@
+#include "Classes/Layers/GameUILayer.h"
+
+#include "Classes/Base/AudioEngine.h"
+#include "Classes/Base/KHelper.h"
+#include "Classes/Base/KeypadDispatchCenter.h"
+#include "Classes/Base/KwVisibleRect.h"
+#include "Classes/Layers/GameLayer.h"
+#include "Classes/Layers/GameScene.h"
+#include "Classes/Layers/MenuLayer.h"
+#include "Classes/crossplatformapi/PemInternalLibManager.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/director/TransitionFade.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemSprite.h"
+
+namespace {
+
+constexpr float kFadeSeconds = 1.0f;
+constexpr int kFirstPage = 1;
+constexpr int kLastPage = 4;
+
+}  // namespace
+
+GameUILayer* GameUILayer::create() {
+    auto* layer = new GameUILayer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+bool GameUILayer::init() {
+    if (!engine::Layer::init()) {
+        return false;
+    }
+    auto makeButton = [this](const char* image, int tag, const engine::Vec2& point) {
+        engine::MenuItemSprite* item = KHelper::menuItemSprite(image);
+        item->setCallback([this](engine::Ref* sender) { doAction(sender); });
+        item->setTag(tag);
+        KwVisibleRect::setPosition(item, point, true);
+        return item;
+    };
+    m_menu = engine::Menu::create(makeButton("back.png", kTagBack, {62, 976}),
+                                  makeButton("next.png", kTagNext, {706, 976}),
+                                  makeButton("more_games.png", kTagMoreGames, {62, 861}));
+    addChild(m_menu);
+    m_menu->setPosition(0, 0);
+    return true;
+}
+
+void GameUILayer::onEnter() {
+    engine::Layer::onEnter();
+    KeypadDispatchCenter::getInstance()->addDelegate(this);
+}
+
+void GameUILayer::onExit() {
+    engine::Layer::onExit();
+    KeypadDispatchCenter::getInstance()->removeDelegate(this);
+}
+
+void GameUILayer::doAction(engine::Ref* sender) {
+    auto* item = dynamic_cast<engine::Node*>(sender);
+    if (!item) {
+        return;
+    }
+    switch (item->getTag()) {
+        case kTagBack:
+            back();
+            break;
+        case kTagNext:
+            next();
+            break;
+        case kTagMoreGames:
+            cpp_cgame::AudioEngine::sharedEngine()->playEffect("ButtonMusic");
+            PemInternalLibManager::getInstance()->showMoreGames();
+            break;
+        default:
+            break;
+    }
+}
+
+void GameUILayer::enableMenu(bool enabled) {
+    m_menu->setTouchEnabled(enabled);
+}
+
+void GameUILayer::onBackKey() {
+    back();
+}
+
+namespace {
+
+GameLayer* groomingLayer() {
+    GameScene* scene = GameScene::shareGameScene();
+    return scene ? scene->getGameLayer() : nullptr;
+}
+
+}  // namespace
+
+void GameUILayer::back() {
+    cpp_cgame::AudioEngine::sharedEngine()->playEffect("PriviousBtnMusic");
+    GameLayer* game = groomingLayer();
+    if (!game) {
+        return;
+    }
+    if (game->page > kFirstPage) {
+        game->reduceGameLayerPage();
+        return;
+    }
+    // Off before the fade, so that no button reacts while the home menu fades in.
+    enableMenu(false);
+    engine::Director::getInstance()->replaceScene(
+        engine::TransitionFade::create(kFadeSeconds, MenuLayer::scene(), engine::Color3B::WHITE));
+}
+
+void GameUILayer::next() {
+    cpp_cgame::AudioEngine::sharedEngine()->playEffect("NextBtnMusic");
+    GameLayer* game = groomingLayer();
+    if (!game) {
+        return;
+    }
+    if (game->page < kLastPage) {
+        game->addGameLayerPage();
+        return;
+    }
+    goToDressUp();
+}
+
+// Dress-up is not built yet: this is the one place that will hand the model to it, through a
+// new plain scene holding DrssUpLayer::createDrssUpLayer(game->getPeople()) and a 1.0 s fade
+// through white. The menu stays on, as it will then.
+void GameUILayer::goToDressUp() {
+    ENGINE_LOG_DEBUG("GameUILayer", "dress-up is not part of this build yet");
+}
