@@ -38,6 +38,14 @@ ShowLayer* ShowLayer::create() {
     return layer;
 }
 
+ShowLayer::~ShowLayer() {
+    // The drawing layer keeps a plain pointer back here; it may outlive this layer if someone
+    // else still holds it.
+    if (m_drawLayer) {
+        m_drawLayer->setDelegate(nullptr);
+    }
+}
+
 bool ShowLayer::init() {
     if (!BackLayer::init()) {
         return false;

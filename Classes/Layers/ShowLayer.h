@@ -19,6 +19,7 @@ public:
     // nullptr when the layer cannot be built or there is no model.
     static ShowLayer* createShowLayer(People* people);
     static ShowLayer* create();
+    ~ShowLayer() override;
     bool init() override;
 
     void onEnter() override;
