@@ -179,7 +179,12 @@ TEST(HomeMenuQuit, OneQuestionPerBackKeyNoClosesItYesEndsTheGame) {
     EXPECT_TRUE(near(meanColour(run.shot("pressed.png").get(), 513, 640), Rgb{166, 166, 166}, 2))
         << meanColour(run.shot("pressed.png").get(), 513, 640);
     EXPECT_TRUE(near(meanColour(before.get(), 513, 640), Rgb{255, 255, 255}, 2));
-    EXPECT_EQ(countContaining(run.log, "model selection"), 0) << "sliding off still played";
+    // Sliding off and lifting plays nothing: 0.1 s into a fade to selection the sky would
+    // already be whiter, and the button is back to its own colours.
+    engine::RefPtr<engine::Image> slidOff = run.shot("slid-off.png");
+    EXPECT_TRUE(near(meanColour(slidOff.get(), 384, 150), sky, 2))
+        << "sliding off still played: " << meanColour(slidOff.get(), 384, 150);
+    EXPECT_TRUE(near(meanColour(slidOff.get(), 513, 640), Rgb{255, 255, 255}, 2));
 
     // Inside the box, below the question: the box picture at its own place.
     engine::RefPtr<engine::Image> box = sourceImage("dialog_bg.png");
