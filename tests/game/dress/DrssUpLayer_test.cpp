@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "Classes/Base/KeypadDispatchCenter.h"
+#include "Classes/COM/Cap.h"
+#include "Classes/COM/Glasses.h"
+#include "Classes/Layers/DrassUpUILayer.h"
+#include "Classes/Layers/GameLayer.h"
+#include "Classes/Layers/GameScene.h"
+#include "Classes/Layers/ShowLayer.h"
+#include "Classes/crossplatformapi/desktop/DesktopServices.h"
+#include "DressFixture.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Menu.h"
+
+namespace {
+
+using dresstest::DressTest;
+using engine::Vec2;
+
+// Entering takes the model from the grooming layer and stands it bottom-centred; the
+// returns from the chooser report the scene again but leave the model where it is.
+TEST_F(DressTest, EnteringTakesTheModelOverOnce) {
+    engine::ScopedLogCapture log;
+    enter();
+    EXPECT_EQ(m_people->getParent(), m_layer);
+    EXPECT_EQ(m_people->getLocalZOrder(), 1);
+    EXPECT_EQ(m_people->getPosition(), Vec2(384, 0));
+    EXPECT_EQ(m_people->getAnchorPoint(), Vec2(0.5f, 0));
+    EXPECT_TRUE(m_people->isRunning());
+    EXPECT_EQ(m_groom->getChildrenCount(), 0u);
+    EXPECT_EQ(log.count("level=DressUpScene"), 1);
+    EXPECT_EQ(m_layer->getUILayer()->getLocalZOrder(), 4);
+    EXPECT_EQ(m_layer->getTypeMenu()->getLocalZOrder(), 3);
+
+    m_people->setPosition(200, 10);
+    ASSERT_NE(openChooser(2), nullptr);
+    EXPECT_EQ(log.count("level=ChooseScene"), 1);
+    tap(dresstest::kClose);
+    s_platform->step(1);
+    EXPECT_EQ(log.count("level=DressUpScene"), 2);
+    EXPECT_EQ(m_people->getParent(), m_layer);
+    EXPECT_EQ(m_people->getPosition(), Vec2(200, 10));
+}
+
+// Back, by button or key, fades to grooming around the same, dressed model; the back key
+// goes to the chooser while it is up and closes only the chooser.
+TEST_F(DressTest, BackGoesToGroomingWithTheDressedModel) {
+    for (bool backKey : {false, true}) {
+        SCOPED_TRACE(backKey ? "back key" : "back button");
+        enter(2);
+        m_people->showGlasses(5);
+        if (backKey) {
+            ASSERT_NE(openChooser(4), nullptr);
+            KeypadDispatchCenter::getInstance()->keyBackClicked();
+            s_platform->step(1);
+            ASSERT_EQ(runningLayer<DrssUpLayer>(), m_layer) << "the key left the chooser's screen";
+            m_audio->clear();
+            KeypadDispatchCenter::getInstance()->keyBackClicked();
+        } else {
+            tap(dresstest::kBack);
+        }
+        EXPECT_EQ(sounds(), std::vector<std::string>{effect("PriviousBtnMusic")});
+        s_platform->step(70);
+        GameScene* groom = runningLayer<GameScene>();
+        ASSERT_NE(groom, nullptr);
+        EXPECT_EQ(groom->getGameLayer()->getPeople(), m_people);
+        EXPECT_EQ(m_people->getParent(), groom->getGameLayer());
+        ASSERT_NE(m_people->glasses, nullptr);
+        EXPECT_EQ(m_people->glasses->state, 5);
+    }
+}
+
+// Next fades to the show screen, which takes the model as dressed.
+TEST_F(DressTest, NextTakesTheModelToTheShowScreen) {
+    enter();
+    m_people->showCap(6);
+    tap(dresstest::kNext);
+    EXPECT_EQ(sounds(), std::vector<std::string>{effect("NextBtnMusic")});
+    s_platform->step(70);
+    ShowLayer* show = runningLayer<ShowLayer>();
+    ASSERT_NE(show, nullptr);
+    EXPECT_EQ(show->getPeople(), m_people);
+    EXPECT_EQ(m_people->getParent(), show);
+    ASSERT_NE(m_people->cap, nullptr);
+    EXPECT_EQ(m_people->cap->state, 6);
+}
+
+TEST_F(DressTest, MoreGamesOpensTheGateAndStays) {
+    enter();
+    tap(dresstest::kMoreGames);
+    EXPECT_EQ(sounds(), std::vector<std::string>{effect("ButtonMusic")});
+    EXPECT_TRUE(DesktopServices::getInstance()->isGateOpen());
+    s_platform->step(2);
+    EXPECT_EQ(runningLayer<DrssUpLayer>(), m_layer);
+}
+
+// The overlay holds the back key exactly while the dress-up scene shows, the chooser while it
+// is up.
+TEST_F(DressTest, BackKeyGoesToTheTopmostScreen) {
+    KeypadDispatchCenter* keys = KeypadDispatchCenter::getInstance();
+    const size_t before = keys->getDelegateCount();
+    enter();
+    EXPECT_EQ(keys->getDelegateCount(), before + 1);
+    ASSERT_NE(openChooser(1), nullptr);
+    EXPECT_EQ(keys->getDelegateCount(), before + 1);
+    tap(dresstest::kClose);
+    s_platform->step(1);
+    EXPECT_EQ(keys->getDelegateCount(), before + 1);
+    engine::Director::getInstance()->reset();
+    EXPECT_EQ(keys->getDelegateCount(), before);
+}
+
+}  // namespace
