@@ -4,6 +4,7 @@
 #include "Classes/Base/KHelper.h"
 #include "Classes/Base/KeypadDispatchCenter.h"
 #include "Classes/Base/KwVisibleRect.h"
+#include "Classes/Layers/DrssUpLayer.h"
 #include "Classes/Layers/GameLayer.h"
 #include "Classes/Layers/GameScene.h"
 #include "Classes/Layers/MenuLayer.h"
@@ -12,6 +13,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/TransitionFade.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/MenuItemSprite.h"
 
 namespace {
@@ -128,9 +130,19 @@ void GameUILayer::next() {
     goToDressUp();
 }
 
-// Dress-up is not built yet: this is the one place that will hand the model to it, through a
-// new plain scene holding DrssUpLayer::createDrssUpLayer(game->getPeople()) and a 1.0 s fade
-// through white. The menu stays on, as it will then.
+// The model goes on to dress-up in a new plain scene. The menu stays on: the dress-up screen
+// registers for the back key first, and the overlay leaves with the scene.
 void GameUILayer::goToDressUp() {
-    ENGINE_LOG_DEBUG("GameUILayer", "dress-up is not part of this build yet");
+    GameLayer* game = groomingLayer();
+    if (!game) {
+        return;
+    }
+    DrssUpLayer* dressUp = DrssUpLayer::createDrssUpLayer(game->getPeople());
+    if (!dressUp) {
+        return;
+    }
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(dressUp);
+    engine::Director::getInstance()->replaceScene(
+        engine::TransitionFade::create(kFadeSeconds, scene, engine::Color3B::WHITE));
 }

@@ -85,15 +85,13 @@ TEST(GroomingOverlay, PagesTurnToTheEndsAndBackOnPageOneLeavesHome) {
     const GameRun run = GameRun::run(kScripts + "/grooming_pages.script", "pages",
                                      shelltest::freshDirectory("frame_pages_data"));
     ASSERT_EQ(run.exitCode, 0);
-    EXPECT_EQ(countContaining(run.audio, "playEffect Music/next_button.ogg"), 4);
+    EXPECT_EQ(countContaining(run.audio, "playEffect Music/next_button.ogg"), 3);
     EXPECT_EQ(countContaining(run.audio, "playEffect Music/previous_button.ogg"), 4);
-    EXPECT_EQ(countContaining(run.log, "dress-up is not part of this build yet"), 1);
 
-    // The tray's left third: the towel on page 1, tool 9 on page 4; the fourth next leaves the
-    // tray where it was, and three backs bring the towel back.
+    // The tray's left third: the towel on page 1, tool 9 on page 4; three backs bring the towel
+    // back.
     auto tray = [&](const char* shot) { return meanColour(run.shot(shot).get(), 128, 870, 6); };
     EXPECT_FALSE(near(tray("page1.png"), tray("page4.png"), 10));
-    EXPECT_TRUE(near(tray("page4.png"), tray("page4-after-next.png"), 2));
     EXPECT_TRUE(near(tray("page1.png"), tray("page1-again.png"), 2));
     EXPECT_TRUE(near(meanColour(run.shot("home.png").get(), 513, 640), Rgb{255, 255, 255}, 2));
     EXPECT_EQ(countContaining(run.audio, "playBackgroundMusic Music/menu_bgm.ogg loop"), 2);

@@ -43,6 +43,7 @@ struct GameRun {
         : exitCode(other.exitCode),
           baseDirectory(std::exchange(other.baseDirectory, {})),
           outDirectory(std::move(other.outDirectory)),
+          albumDirectory(std::move(other.albumDirectory)),
           audio(std::move(other.audio)),
           log(std::move(other.log)) {}
     GameRun& operator=(GameRun&&) = delete;
@@ -56,6 +57,8 @@ struct GameRun {
     int exitCode = -1;
     std::string baseDirectory;
     std::string outDirectory;
+    // Photos go here, never into the user's pictures folder.
+    std::string albumDirectory;
     std::vector<std::string> audio;
     std::vector<std::string> log;
 
@@ -65,12 +68,13 @@ struct GameRun {
         const std::string base = freshDirectory("shell_run_" + name);
         result.baseDirectory = base;
         result.outDirectory = base + "/out";
+        result.albumDirectory = base + "/album";
         const std::string audioLog = base + "/audio.log";
         const std::string logFile = base + "/log.txt";
         std::string command = std::string(MOSSGROVE_EXECUTABLE) + " --headless --script '" +
                               script + "' --out '" + result.outDirectory + "' --data '" +
-                              dataDirectory + "' --audio-log '" + audioLog + "' --log '" + logFile +
-                              "' --seed 7";
+                              dataDirectory + "' --album '" + result.albumDirectory +
+                              "' --audio-log '" + audioLog + "' --log '" + logFile + "' --seed 7";
         if (!size.empty()) {
             command += " --size " + size;
         }
