@@ -3,6 +3,7 @@
 #include "Classes/Base/Common.h"
 #include "Classes/Base/KeypadDispatchCenter.h"
 #include "Classes/COM/People.h"
+#include "Classes/Layers/DrssUpLayer.h"
 #include "Classes/Layers/GameLayer.h"
 #include "Classes/Layers/GameScene.h"
 #include "Classes/Layers/GameUILayer.h"
@@ -46,20 +47,25 @@ struct PageCase {
     int page;
     int pageAfter;
     const char* sound;
-    bool home;  // the scene fades to the home menu
+    bool home;     // the scene fades to the home menu
+    bool dressUp;  // the scene fades to dress-up
 };
 
 const PageCase kPages[] = {
-    {Press::Back, 1, 1, "previous_button", true},  {Press::BackKey, 1, 1, "previous_button", true},
-    {Press::Back, 2, 1, "previous_button", false}, {Press::BackKey, 3, 2, "previous_button", false},
-    {Press::Back, 4, 3, "previous_button", false}, {Press::BackKey, 4, 3, "previous_button", false},
-    {Press::Next, 1, 2, "next_button", false},     {Press::Next, 3, 4, "next_button", false},
-    {Press::Next, 4, 4, "next_button", false},
+    {Press::Back, 1, 1, "previous_button", true, false},
+    {Press::BackKey, 1, 1, "previous_button", true, false},
+    {Press::Back, 2, 1, "previous_button", false, false},
+    {Press::BackKey, 3, 2, "previous_button", false, false},
+    {Press::Back, 4, 3, "previous_button", false, false},
+    {Press::BackKey, 4, 3, "previous_button", false, false},
+    {Press::Next, 1, 2, "next_button", false, false},
+    {Press::Next, 3, 4, "next_button", false, false},
+    {Press::Next, 4, 4, "next_button", false, true},
 };
 
 // Back and next turn the tray until its ends: back on page 1 leaves for the home menu (and
-// switches the overlay off for the fade), next on page 4 is the way to dress-up, which this
-// build only reports.
+// switches the overlay off for the fade), next on page 4 leads to dress-up (and leaves the
+// overlay on).
 TEST_F(GameUILayerTest, BackAndNextTurnPagesUntilTheEnds) {
     for (const PageCase& c : kPages) {
         SCOPED_TRACE(testing::Message() << "press " << int(c.press) << " on page " << c.page);
@@ -81,7 +87,6 @@ TEST_F(GameUILayerTest, BackAndNextTurnPagesUntilTheEnds) {
         ASSERT_EQ(sounds().size(), 1u);
         EXPECT_NE(sounds()[0].find(c.sound), std::string::npos) << sounds()[0];
         EXPECT_EQ(overlay->getMenu()->isTouchEnabled(), !c.home);
-        EXPECT_EQ(log.count("dress-up"), c.press == Press::Next && c.page == 4 ? 1 : 0);
 
         if (c.home) {
             // Before the fade starts, the switched-off overlay takes no tap.
@@ -91,6 +96,7 @@ TEST_F(GameUILayerTest, BackAndNextTurnPagesUntilTheEnds) {
         }
         finishFade();
         EXPECT_EQ(runningLayer<MenuLayer>() != nullptr, c.home);
+        EXPECT_EQ(runningLayer<DrssUpLayer>() != nullptr, c.dressUp);
         EXPECT_EQ(log.count("Assert failed"), 0);
     }
 }
