@@ -1,10 +1,74 @@
-// The library-load and renderer-initialisation entry points that the phone host calls. The
-// host's renderer class, com.plumtide.engine.EngineRenderer, calls nativeInit each time its
-// drawing surface is created.
+// The entry points that the phone host calls. The host's renderer class,
+// com.plumtide.engine.EngineRenderer, calls nativeInit each time its drawing surface is created
+// and the others on its GL thread for each frame, touch, key and lifecycle change.
 #include <jni.h>
+
+#include <vector>
 
 #include "Classes/Base/RendererEntry.h"
 #include "Classes/crossplatformapi/android/JNIHelper.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/platform/android/AndroidPlatform.h"
+
+namespace {
+
+const char* const TAG = "NativeEntry";
+
+using TouchHandler = void (*)(int, const int[], const float[], const float[]);
+
+void forwardOneTouch(TouchHandler handle, jint id, jfloat x, jfloat y) {
+    const int ids[] = {static_cast<int>(id)};
+    const float xs[] = {static_cast<float>(x)};
+    const float ys[] = {static_cast<float>(y)};
+    handle(1, ids, xs, ys);
+}
+
+// The three arrays must be there and of one length; the host's copies are only read, so they
+// are released without copying back.
+void forwardTouches(JNIEnv* env, const char* what, TouchHandler handle, jintArray ids,
+                    jfloatArray xs, jfloatArray ys) {
+    if (!ids || !xs || !ys) {
+        ENGINE_LOG_ERROR(TAG, "%s: a touch array is null; touches ignored", what);
+        return;
+    }
+    const jsize count = env->GetArrayLength(ids);
+    const jsize xCount = env->GetArrayLength(xs);
+    const jsize yCount = env->GetArrayLength(ys);
+    if (count != xCount || count != yCount) {
+        ENGINE_LOG_ERROR(TAG, "%s: %d ids but %d x and %d y; touches ignored", what,
+                         static_cast<int>(count), static_cast<int>(xCount),
+                         static_cast<int>(yCount));
+        return;
+    }
+    if (count == 0) {
+        return;
+    }
+    jint* idElements = env->GetIntArrayElements(ids, nullptr);
+    jfloat* xElements = env->GetFloatArrayElements(xs, nullptr);
+    jfloat* yElements = env->GetFloatArrayElements(ys, nullptr);
+    if (idElements && xElements && yElements) {
+        // jint is int and jfloat is float on every ABI the host runs on, but copy rather than
+        // rely on it.
+        std::vector<int> touchIds(idElements, idElements + count);
+        std::vector<float> touchXs(xElements, xElements + count);
+        std::vector<float> touchYs(yElements, yElements + count);
+        handle(static_cast<int>(count), touchIds.data(), touchXs.data(), touchYs.data());
+    } else {
+        ENGINE_LOG_ERROR(TAG, "%s: the touch arrays could not be read; touches ignored", what);
+    }
+    if (yElements) {
+        env->ReleaseFloatArrayElements(ys, yElements, JNI_ABORT);
+    }
+    if (xElements) {
+        env->ReleaseFloatArrayElements(xs, xElements, JNI_ABORT);
+    }
+    if (idElements) {
+        env->ReleaseIntArrayElements(ids, idElements, JNI_ABORT);
+    }
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -16,6 +80,46 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 JNIEXPORT void JNICALL Java_com_plumtide_engine_EngineRenderer_nativeInit(JNIEnv*, jobject,
                                                                           jint width, jint height) {
     RendererEntry::surfaceCreated(static_cast<int>(width), static_cast<int>(height));
+}
+
+JNIEXPORT void JNICALL Java_com_plumtide_engine_EngineRenderer_nativeRender(JNIEnv*, jobject) {
+    engine::AndroidPlatform::onDrawFrame(engine::Clock::monotonicSeconds());
+}
+
+JNIEXPORT void JNICALL Java_com_plumtide_engine_EngineRenderer_nativeTouchesBegin(JNIEnv*, jobject,
+                                                                                  jint id, jfloat x,
+                                                                                  jfloat y) {
+    forwardOneTouch(&engine::AndroidPlatform::onTouchesBegin, id, x, y);
+}
+
+JNIEXPORT void JNICALL Java_com_plumtide_engine_EngineRenderer_nativeTouchesMove(
+    JNIEnv* env, jobject, jintArray ids, jfloatArray xs, jfloatArray ys) {
+    forwardTouches(env, "nativeTouchesMove", &engine::AndroidPlatform::onTouchesMove, ids, xs, ys);
+}
+
+JNIEXPORT void JNICALL Java_com_plumtide_engine_EngineRenderer_nativeTouchesEnd(JNIEnv*, jobject,
+                                                                                jint id, jfloat x,
+                                                                                jfloat y) {
+    forwardOneTouch(&engine::AndroidPlatform::onTouchesEnd, id, x, y);
+}
+
+JNIEXPORT void JNICALL Java_com_plumtide_engine_EngineRenderer_nativeTouchesCancel(
+    JNIEnv* env, jobject, jintArray ids, jfloatArray xs, jfloatArray ys) {
+    forwardTouches(env, "nativeTouchesCancel", &engine::AndroidPlatform::onTouchesCancel, ids, xs,
+                   ys);
+}
+
+JNIEXPORT jboolean JNICALL Java_com_plumtide_engine_EngineRenderer_nativeKeyDown(JNIEnv*, jobject,
+                                                                                 jint keyCode) {
+    return engine::AndroidPlatform::onKeyDown(static_cast<int>(keyCode)) ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT void JNICALL Java_com_plumtide_engine_EngineRenderer_nativeOnPause(JNIEnv*, jobject) {
+    engine::AndroidPlatform::onPause();
+}
+
+JNIEXPORT void JNICALL Java_com_plumtide_engine_EngineRenderer_nativeOnResume(JNIEnv*, jobject) {
+    engine::AndroidPlatform::onResume();
 }
 
 }  // extern "C"

@@ -7,6 +7,7 @@ import com.common.android.moregame.MoreGamesJni;
 import com.common.android.permission.PermissionJNI;
 import com.common.android.system.SystemFunction;
 import com.plumtide.android_mossgrove.AppActivity;
+import com.plumtide.engine.EngineRenderer;
 import java.io.File;
 import java.io.IOException;
 import java.nio.file.Files;
@@ -17,7 +18,7 @@ import java.util.List;
 /**
  * Drives the native bridge from a real VM. The steps share the process's native singletons,
  * so they run in order: unregistered, registered, broken registration, photos, dropped object,
- * permission answers, native threads. Exits 1 when a check fails.
+ * permission answers, native threads, renderer input. Exits 1 when a check fails.
  */
 public final class BridgeJvmTest {
     private static int failures = 0;
@@ -52,6 +53,7 @@ public final class BridgeJvmTest {
         droppedSystemFunction(system);
         permissionAnswers(permission);
         nativeThreads();
+        rendererInput();
 
         System.out.println(failures == 0 ? "bridge JVM test passed" : failures + " checks failed");
         System.exit(failures == 0 ? 0 : 1);
@@ -222,5 +224,31 @@ public final class BridgeJvmTest {
         for (Thread thread : Thread.getAllStackTraces().keySet()) {
             check(!thread.getName().equals("NativeThread"), "the native thread was detached when it ended");
         }
+    }
+    /** The renderer's per-frame entries before any surface: nothing to draw, input still safe. */
+    private static void rendererInput() {
+        NativeHooks.takeLog();
+        EngineRenderer renderer = new EngineRenderer();
+        renderer.nativeRender();
+        renderer.nativeTouchesBegin(1, 10f, 20f);
+        renderer.nativeTouchesMove(new int[] {1}, new float[] {12f}, new float[] {24f});
+        renderer.nativeTouchesMove(new int[] {}, new float[] {}, new float[] {});
+        renderer.nativeTouchesEnd(1, 12f, 24f);
+        check(NativeHooks.takeLog().length == 0, "well-formed touches log nothing");
+
+        renderer.nativeTouchesMove(new int[] {1, 2}, new float[] {1f}, new float[] {1f, 2f});
+        renderer.nativeTouchesCancel(new int[] {1}, null, new float[] {1f});
+        String[] log = NativeHooks.takeLog();
+        expectLog(log, "E/NativeEntry: nativeTouchesMove: 2 ids but 1 x and 2 y; touches ignored",
+                "mismatched lengths");
+        expectLog(log, "E/NativeEntry: nativeTouchesCancel: a touch array is null; touches ignored",
+                "a null array");
+
+        check(renderer.nativeKeyDown(4), "back is handled");
+        check(renderer.nativeKeyDown(82), "menu is handled");
+        check(!renderer.nativeKeyDown(24), "volume up is left to the system");
+        renderer.nativeOnPause();
+        renderer.nativeOnResume();
+        check(NativeHooks.takeLog().length == 0, "keys, pause and resume log nothing");
     }
 }

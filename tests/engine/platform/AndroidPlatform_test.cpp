@@ -1,0 +1,254 @@
+#include "engine/platform/android/AndroidPlatform.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/RefPtr.h"
+#include "engine/director/Application.h"
+#include "engine/director/Director.h"
+#include "engine/director/GLView.h"
+#include "engine/events/NotificationCenter.h"
+#include "engine/input/KeypadDispatcher.h"
+#include "engine/input/Touch.h"
+#include "engine/io/Image.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/GLProgramCache.h"
+#include "engine/render/HeadlessGLContext.h"
+#include "engine/render/QuadRenderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/RenderTexture.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+namespace {
+
+using Log = std::vector<std::string>;
+
+class RecordingApplication : public Application {
+public:
+    explicit RecordingApplication(Log& log) : m_log(log) {}
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override { m_log.push_back("background hook"); }
+    void applicationWillEnterForeground() override { m_log.push_back("foreground hook"); }
+
+private:
+    Log& m_log;
+};
+
+class RecordingLayer : public Layer {
+public:
+    explicit RecordingLayer(Log& log) : m_log(log) {}
+    bool onTouchBegan(Touch* touch, Event*) override { return record("began", touch); }
+    void onTouchMoved(Touch* touch, Event*) override { record("moved", touch); }
+    void onTouchEnded(Touch* touch, Event*) override { record("ended", touch); }
+    void onTouchCancelled(Touch* touch, Event*) override { record("cancelled", touch); }
+
+private:
+    bool record(const char* phase, Touch* touch) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%s %d (%g, %g)", phase, touch->getID(),
+                      touch->getLocation().x, touch->getLocation().y);
+        m_log.push_back(line);
+        return true;
+    }
+    Log& m_log;
+};
+
+class RecordingKeys : public KeypadDelegate {
+public:
+    void keyBackClicked() override { heard.push_back("back"); }
+    void keyMenuClicked() override { heard.push_back("menu"); }
+    Log heard;
+};
+
+// What the phone host has: a GL context without a screen of its own that the engine draws
+// into (the surface is the host's), the director's view at the surface size, one application.
+// The frame is 64 x 96 with a design resolution of the same size, so a frame pixel (x, y) is
+// the world point (x, 96 - y).
+class AndroidPlatformTest : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 64;
+    static constexpr int kHeight = 96;
+
+    void SetUp() override {
+        ASSERT_TRUE(makeContext());
+        Director* director = Director::getInstance();
+        director->getOpenGLView()->setFrameSize(kWidth, kHeight);
+        director->getOpenGLView()->setDesignResolutionSize(kWidth, kHeight);
+        director->setScreenDrawingEnabled(false);
+        director->startAnimation();
+        AndroidPlatform::resetFrameClock();
+        application = std::make_unique<RecordingApplication>(log);
+    }
+
+    void TearDown() override {
+        Director* director = Director::getInstance();
+        director->reset();
+        director->mainLoop(0.0f);
+        director->setScreenDrawingEnabled(true);
+        director->getOpenGLView()->resetTouches();
+        application.reset();
+        AndroidPlatform::resetFrameClock();
+        QuadRenderer::getInstance().invalidateStateCache();
+        context.reset();
+    }
+
+    // A new context with the engine's graphics in it, as the renderer entry leaves it.
+    bool makeContext() {
+        context = HeadlessGLContext::create();
+        if (!context) {
+            return false;
+        }
+        QuadRenderer::getInstance().invalidateStateCache();
+        GLProgramCache& programs = GLProgramCache::getInstance();
+        if (programs.getGLProgram(GLProgram::SHADER_POSITION_TEXTURE_COLOR)) {
+            programs.reloadAllGLPrograms();
+        } else {
+            programs.loadDefaultGLPrograms();
+        }
+        TextureCache::getInstance().reloadAllTextures();
+        Director::getInstance()->setGLDefaultValues();
+        return true;
+    }
+
+    // The surface went away with its context and came back: the renderer entry's later call.
+    bool recreateContext() {
+        context.reset();
+        if (!makeContext()) {
+            return false;
+        }
+        NotificationCenter::getInstance().postNotification("event_come_to_foreground");
+        return true;
+    }
+
+    AutoreleasePool pool;
+    std::unique_ptr<HeadlessGLContext> context;
+    Log log;
+    std::unique_ptr<RecordingApplication> application;
+};
+
+TEST_F(AndroidPlatformTest, FramesStepByTheTimeBetweenCallsClamped) {
+    Director* director = Director::getInstance();
+    application.reset();
+    const unsigned int before = director->getTotalFrames();
+    AndroidPlatform::onDrawFrame(5.0);
+    EXPECT_EQ(director->getTotalFrames(), before) << "no frame before the application exists";
+
+    application = std::make_unique<RecordingApplication>(log);
+    struct Case {
+        double now;
+        float dt;
+        const char* what;
+    };
+    const Case cases[] = {
+        {100.0, 1.0f / 60.0f, "the first frame"},
+        {100.05, 0.05f, "the time since the last frame"},
+        {100.06, 0.01f, "a short frame"},
+        {103.0, 0.25f, "a stall is clamped"},
+        {102.0, 0.0f, "a clock stepping back runs nothing backwards"},
+        {102.02, 0.02f, "steps go on from the last call"},
+    };
+    for (const Case& c : cases) {
+        AndroidPlatform::onDrawFrame(c.now);
+        EXPECT_NEAR(director->getDeltaTime(), c.dt, 1e-5f) << c.what;
+    }
+    EXPECT_EQ(director->getTotalFrames(), before + 6);
+
+    AndroidPlatform::onPause();
+    AndroidPlatform::onResume();
+    AndroidPlatform::onDrawFrame(400.0);
+    EXPECT_NEAR(director->getDeltaTime(), 1.0f / 60.0f, 1e-5f)
+        << "the time spent paused is not played";
+}
+
+TEST_F(AndroidPlatformTest, TouchesReachALayerInWorldCoordinates) {
+    Director* director = Director::getInstance();
+    Scene* scene = Scene::create();
+    RefPtr<RecordingLayer> layer(new RecordingLayer(log));
+    layer->release();
+    layer->setTouchEnabled(true);
+    scene->addChild(layer.get());
+    director->runWithScene(scene);
+    AndroidPlatform::onDrawFrame(1.0);
+
+    const int ids[] = {3, 7};
+    const float xs[] = {10, 50};
+    const float ys[] = {20, 90};
+    AndroidPlatform::onTouchesBegin(2, ids, xs, ys);
+    const float movedXs[] = {12, 48};
+    const float movedYs[] = {30, 80};
+    AndroidPlatform::onTouchesMove(2, ids, movedXs, movedYs);
+    AndroidPlatform::onTouchesEnd(1, &ids[0], &movedXs[0], &movedYs[0]);
+    AndroidPlatform::onTouchesCancel(1, &ids[1], &movedXs[1], &movedYs[1]);
+    // Both are up: a move for them is ignored.
+    AndroidPlatform::onTouchesMove(2, ids, xs, ys);
+
+    EXPECT_EQ(log, (Log{"began 3 (10, 76)", "began 7 (50, 6)", "moved 3 (12, 66)",
+                        "moved 7 (48, 16)", "ended 3 (12, 66)", "cancelled 7 (48, 16)"}));
+}
+
+TEST_F(AndroidPlatformTest, BackAndMenuKeysAreHandledOthersAreNot) {
+    RecordingKeys keys;
+    KeypadDispatcher* keypad = Director::getInstance()->getKeypadDispatcher();
+    keypad->addDelegate(&keys);
+    struct Case {
+        int keyCode;
+        bool handled;
+    };
+    // Back, menu, volume up, home (the system's), an unknown code.
+    const Case cases[] = {{4, true}, {82, true}, {24, false}, {3, false}, {-1, false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(AndroidPlatform::onKeyDown(c.keyCode), c.handled) << "key " << c.keyCode;
+    }
+    keypad->removeDelegate(&keys);
+    EXPECT_EQ(keys.heard, (Log{"back", "menu"}));
+}
+
+TEST_F(AndroidPlatformTest, PausePostsTheBackgroundNotificationBeforeTheHook) {
+    NotificationCenter& center = NotificationCenter::getInstance();
+    int target = 0;
+    center.addObserver(
+        &target, [this](Ref*) { log.push_back("background notification"); },
+        "event_come_to_background");
+    center.addObserver(
+        &target, [this](Ref*) { log.push_back("foreground notification"); },
+        "event_come_to_foreground");
+    AndroidPlatform::onPause();
+    AndroidPlatform::onResume();
+    center.removeAllObservers(&target);
+    // The foreground notification waits for the new surface (the renderer entry posts it).
+    EXPECT_EQ(log, (Log{"background notification", "background hook", "foreground hook"}));
+}
+
+TEST_F(AndroidPlatformTest, RenderTextureKeepsItsPixelsAcrossPauseAndANewContext) {
+    RefPtr<RenderTexture> canvas(RenderTexture::create(8, 8));
+    ASSERT_TRUE(canvas);
+    canvas->beginWithClear(0, 0, 1, 1);
+    canvas->end();
+    AndroidPlatform::onDrawFrame(1.0);
+
+    AndroidPlatform::onPause();
+    ASSERT_TRUE(recreateContext());
+    AndroidPlatform::onResume();
+    AndroidPlatform::onDrawFrame(9.0);
+
+    Image* image = canvas->newImage();
+    ASSERT_TRUE(image && image->getData());
+    ASSERT_EQ(image->getDataLength(), 8u * 8u * 4u);
+    for (size_t i : {size_t{0}, size_t{8 * 4 * 4 + 4 * 4}, size_t{63 * 4}}) {
+        const uint8_t* texel = image->getData() + i;
+        EXPECT_EQ((std::vector<int>{texel[0], texel[1], texel[2], texel[3]}),
+                  (std::vector<int>{0, 0, 255, 255}))
+            << "texel at byte " << i;
+    }
+}
+
+}  // namespace
+}  // namespace engine
