@@ -161,6 +161,13 @@ void ChooseLayer::onBackKey() {
 }
 
 void ChooseLayer::close() {
+    // The chooser stays the running scene until the next frame, and its buttons, keys and
+    // touches still arrive until then: a second pop would take the dress-up scene with it.
+    if (m_closed) {
+        return;
+    }
+    m_closed = true;
+    setTouchEnabled(false);
     engine::Director::getInstance()->popScene();
 }
 
@@ -181,6 +188,8 @@ void ChooseLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
         setTouchEnabled(false);
         chosenNumber = icon->itemNumber;
         if (delegate) {
+            // The delegate pops this scene.
+            m_closed = true;
             delegate->chooseLayerBack(this);
         }
         return;

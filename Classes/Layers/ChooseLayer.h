@@ -61,6 +61,8 @@ private:
     void close();
 
     bool m_iconsLoaded = false;
+    // Set by the first way out (close, back key or pick); the scene goes only at the next frame.
+    bool m_closed = false;
     engine::Menu* m_closeMenu = nullptr;  // a child
     std::vector<engine::RefPtr<TSprite>> m_icons;
 };

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "Classes/Base/KeypadDispatchCenter.h"
 #include "Classes/COM/Cap.h"
@@ -177,6 +179,31 @@ TEST_F(DressTest, ClosingWithoutAPickChangesNothing) {
         s_platform->advance(1.5);
         EXPECT_TRUE(sounds().empty());
         EXPECT_EQ(m_people->cap, nullptr);
+    }
+}
+
+// Only the first way out of the chooser (close, back key or pick) counts: until the next frame
+// the chooser is still the running scene, and a second pop would take the dress-up scene with
+// it and leave nothing to run; a pick after leaving would dress the model as well.
+TEST_F(DressTest, ChooserClosesOnce) {
+    enter();
+    const std::vector<std::pair<const char*, std::function<void(ChooseLayer*)>>> firsts = {
+        {"close button", [this](ChooseLayer*) { tap(dresstest::kClose); }},
+        {"back key", [](ChooseLayer*) { KeypadDispatchCenter::getInstance()->keyBackClicked(); }},
+        {"pick", [this](ChooseLayer* c) { tap(c->getIcons()[0]->getPosition()); }},
+    };
+    for (const auto& [name, first] : firsts) {
+        SCOPED_TRACE(name);
+        ChooseLayer* chooser = openChooser(2);
+        ASSERT_NE(chooser, nullptr);
+        first(chooser);
+        KeypadDispatchCenter::getInstance()->keyBackClicked();
+        tap(dresstest::kClose);
+        tap(chooser->getIcons()[1]->getPosition());
+        s_platform->step(1);
+        EXPECT_EQ(runningLayer<DrssUpLayer>(), m_layer);
+        EXPECT_EQ(engine::Director::getInstance()->getSceneCount(), 1u);
+        EXPECT_NE(m_people->glasses ? m_people->glasses->state : 0, 2) << "picked after leaving";
     }
 }
 
