@@ -33,6 +33,8 @@ TEST_F(GroomTest, TrayPlacesTheElevenToolsOnFourPagesForBothScreenShapes) {
             EXPECT_EQ(t->page, pages[n - 1]);
             EXPECT_NEAR(t->getPosition().x, shape.x[n - 1], 0.01);
             EXPECT_FLOAT_EQ(t->getPosition().y, n == 3 ? 100 : 110);
+            EXPECT_EQ(t->getLocalZOrder(), 3) << "above the plate, below the held image";
+            EXPECT_EQ(t->getAnchorPoint(), Vec2(0.5f, 0.0f));
             EXPECT_TRUE(showsPicture(const_cast<Tool*>(t), "tool" + std::to_string(n) + ".png"));
         }
         EXPECT_EQ(layer->page, 1);
@@ -233,4 +235,37 @@ TEST_F(GroomTest, OverlappingToolsGiveTheHigherNumber) {
     EXPECT_EQ(layer->getTool(towel->getPosition() + Vec2(0, 50)), flower);
     EXPECT_EQ(layer->getTool(towel->getPosition() + Vec2(-100, 50)), towel);
     EXPECT_EQ(layer->getTool(Vec2(384, 700)), nullptr);
+}
+
+// A second finger that lands while the first still holds a tool ends that holding: the first
+// tool's picture goes and it lies in the tray again, whether or not the new finger picks up.
+TEST_F(GroomTest, ANewTouchEndsTheHoldingOfAnEarlierOne) {
+    GameLayer* layer = makeLayer();
+    ASSERT_NE(layer, nullptr);
+    Tool* towel = tool(layer, 1);
+    Tool* flower = tool(layer, 2);
+    began(onTool(towel));
+    engine::RefPtr<engine::Sprite> towelHeld(layer->getHeldImage());
+    ASSERT_NE(towelHeld, nullptr);
+
+    const Vec2 second = onTool(flower);
+    s_platform->touchBegan(1, second.x / 8, (1024 - second.y) / 8);
+    EXPECT_EQ(towelHeld->getParent(), nullptr);
+    EXPECT_TRUE(towel->isVisible());
+    EXPECT_EQ(layer->getSelectedTool(), flower);
+    EXPECT_FALSE(flower->isVisible());
+    ASSERT_NE(layer->getHeldImage(), nullptr);
+    EXPECT_TRUE(showsPicture(layer->getHeldImage(), "tool2_2.png"));
+
+    engine::RefPtr<engine::Sprite> flowerHeld(layer->getHeldImage());
+    const Vec2 third(384, 700);
+    s_platform->touchBegan(2, third.x / 8, (1024 - third.y) / 8);
+    EXPECT_EQ(flowerHeld->getParent(), nullptr);
+    EXPECT_EQ(layer->getHeldImage(), nullptr);
+    EXPECT_TRUE(flower->isVisible());
+    EXPECT_EQ(layer->getSelectedTool(), flower) << "a touch that picks nothing keeps the last";
+
+    s_platform->touchEnded(2, third.x / 8, (1024 - third.y) / 8);
+    s_platform->touchEnded(1, second.x / 8, (1024 - second.y) / 8);
+    ended(onTool(towel));
 }

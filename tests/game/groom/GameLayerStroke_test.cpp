@@ -3,6 +3,7 @@
 #include "Classes/COM/Eye.h"
 #include "Classes/Layers/Service.h"
 #include "GroomFixture.h"
+#include "engine/actions/IntervalActions.h"
 #include "engine/render/SpriteFrameCache.h"
 
 using engine::RenderTexture;
@@ -221,14 +222,25 @@ TEST_F(GroomTest, ComingBackWithAModelKeepsItsPaintAndResetsTheTray) {
     people->release();
     first->removeFromParent();
     advance(0.1);
+    people->runAction(engine::DelayTime::create(60));
+    cpp_cgame::AudioEngine* audio = cpp_cgame::AudioEngine::sharedEngine();
+    audio->musicEnabled = true;
+    Common::shareCommon()->menuMusicPlaying = true;
+    m_audio->clear();
 
     GameLayer* back = GameLayer::create(people);
+    audio->musicEnabled = false;
     ASSERT_NE(back, nullptr);
+    // The track of the grooming scene is still playing from before dress-up.
+    EXPECT_TRUE(m_audio->lines().empty()) << m_audio->lines().front();
+    EXPECT_TRUE(Common::shareCommon()->menuMusicPlaying);
+    Common::shareCommon()->menuMusicPlaying = false;  // as the first layer left it
     EXPECT_EQ(people->getParent(), dressUp) << "not taken before entering";
     tool(back, 6)->setPosition(tool(back, 6)->getPosition().x, 400);
     m_scene->addChild(back);
 
     EXPECT_EQ(people->getParent(), back);
+    EXPECT_EQ(people->getNumberOfRunningActions(), 0u) << "taken over with clean-up";
     EXPECT_EQ(people->getLocalZOrder(), 0);
     EXPECT_EQ(people->getPosition(), Vec2(384, 0));
     EXPECT_EQ(people->getAnchorPoint(), Vec2(0.5f, 0.0f));
