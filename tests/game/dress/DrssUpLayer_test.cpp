@@ -3,6 +3,7 @@
 #include "Classes/Base/KeypadDispatchCenter.h"
 #include "Classes/COM/Cap.h"
 #include "Classes/COM/Glasses.h"
+#include "Classes/COM/Mouth.h"
 #include "Classes/Layers/DrassUpUILayer.h"
 #include "Classes/Layers/GameLayer.h"
 #include "Classes/Layers/GameScene.h"
@@ -10,7 +11,9 @@
 #include "Classes/crossplatformapi/desktop/DesktopServices.h"
 #include "DressFixture.h"
 #include "engine/base/Log.h"
+#include "engine/io/Image.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/RenderTexture.h"
 
 namespace {
 
@@ -40,6 +43,44 @@ TEST_F(DressTest, EnteringTakesTheModelOverOnce) {
     EXPECT_EQ(log.count("level=DressUpScene"), 2);
     EXPECT_EQ(m_people->getParent(), m_layer);
     EXPECT_EQ(m_people->getPosition(), Vec2(200, 10));
+}
+
+// Taking the model over puts his mouth back to normal and wipes the ointment and after-shave
+// (cleared, at full opacity again); a return from the chooser does neither.
+TEST_F(DressTest, TakingTheModelOverResetsMouthAndWipesSalves) {
+    enter();
+    auto salved = [](engine::RenderTexture* layer) {
+        engine::RefPtr<engine::Image> image(layer->newImage());
+        const size_t centre =
+            (size_t(image->getHeight() / 2) * image->getWidth() + size_t(image->getWidth() / 2)) *
+            4;
+        return image->getData()[centre + 3] != 0;
+    };
+    auto salve = [this] {
+        m_people->mouth->display(kMouthPain);
+        for (engine::RenderTexture* layer : {m_people->ointmentLayer, m_people->afterShaveLayer}) {
+            layer->clear(1, 1, 1, 1);
+            layer->getSprite()->setOpacity(100);
+        }
+    };
+    salve();
+    ASSERT_NE(openChooser(4), nullptr);
+    tap(dresstest::kClose);
+    s_platform->step(1);
+    ASSERT_EQ(runningLayer<DrssUpLayer>(), m_layer);
+    EXPECT_EQ(m_people->mouth->state, kMouthPain);
+    for (engine::RenderTexture* layer : {m_people->ointmentLayer, m_people->afterShaveLayer}) {
+        EXPECT_TRUE(salved(layer));
+        EXPECT_EQ(layer->getSprite()->getOpacity(), 100);
+    }
+
+    enterDressUp(m_people);  // a new dress-up screen takes him from this one
+    ASSERT_EQ(m_people->getParent(), m_layer);
+    EXPECT_EQ(m_people->mouth->state, kMouthNormal);
+    for (engine::RenderTexture* layer : {m_people->ointmentLayer, m_people->afterShaveLayer}) {
+        EXPECT_FALSE(salved(layer));
+        EXPECT_EQ(layer->getSprite()->getOpacity(), 255);
+    }
 }
 
 // Back, by button or key, fades to grooming around the same, dressed model; the back key
