@@ -4,9 +4,11 @@
 
 #include "Classes/Base/Dialog.h"
 #include "Classes/Base/KeypadDispatchCenter.h"
+#include "Classes/COM/People.h"
 #include "Classes/Layers/MenuLayer.h"
 #include "Classes/crossplatformapi/RuntimePermissionManager.h"
 #include "ShowFixture.h"
+#include "engine/actions/IntervalActions.h"
 #include "engine/base/Log.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Menu.h"
@@ -260,9 +262,18 @@ TEST_F(ShowTest, HomeAsksFirst) {
 
         openDialog();
         EXPECT_EQ(dialogs(), 1);
+        // Confirming stops what runs on the model and on his parts as the fade begins.
+        People* people = show->getPeople();
+        ASSERT_NE(people, nullptr);
+        ASSERT_FALSE(people->getChildren().empty());
+        engine::Node* part = people->getChildren().at(0);
+        people->runAction(engine::DelayTime::create(100));
+        part->runAction(engine::DelayTime::create(100));
         press(true);
         s_platform->advance(0.5);
         EXPECT_EQ(played("HomeBtnMusic"), 1);
+        EXPECT_EQ(people->getNumberOfRunningActions(), 0u);
+        EXPECT_EQ(part->getNumberOfRunningActions(), 0u);
         EXPECT_TRUE(overlay->isDialogShowing()) << "a new question could open during the fade";
         s_platform->advance(1.2);
         engine::Scene* running = engine::Director::getInstance()->getRunningScene();
