@@ -1,5 +1,6 @@
 #include "Classes/Base/KHelper.h"
 
+#include "Classes/Base/KwVisibleRect.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
 
@@ -29,4 +30,14 @@ engine::Sprite* KHelper::pressedSprite(const std::string& fileName) {
 engine::MenuItemSprite* KHelper::menuItemSprite(const std::string& fileName) {
     return engine::MenuItemSprite::create(engine::Sprite::create(fileName),
                                           pressedSprite(fileName));
+}
+
+engine::MenuItemSprite* KHelper::menuButton(const std::string& fileName, int tag,
+                                            const engine::Vec2& point, bool top, bool bottom,
+                                            std::function<void(engine::Ref*)> action) {
+    engine::MenuItemSprite* item = menuItemSprite(fileName);
+    item->setCallback(std::move(action));
+    item->setTag(tag);
+    KwVisibleRect::setPosition(item, point, top, bottom);
+    return item;
 }

@@ -36,11 +36,8 @@ bool DrassUpUILayer::init() {
         return false;
     }
     auto makeButton = [this](const char* image, int tag, const engine::Vec2& point) {
-        engine::MenuItemSprite* item = KHelper::menuItemSprite(image);
-        item->setCallback([this](engine::Ref* sender) { doAction(sender); });
-        item->setTag(tag);
-        KwVisibleRect::setPosition(item, point, true);
-        return item;
+        return KHelper::menuButton(image, tag, point, true, false,
+                                   [this](engine::Ref* sender) { doAction(sender); });
     };
     m_menu = engine::Menu::create(makeButton("back.png", kTagBack, {62, 976}),
                                   makeButton("next.png", kTagNext, {706, 976}),

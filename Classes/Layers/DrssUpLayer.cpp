@@ -85,12 +85,9 @@ bool DrssUpLayer::init() {
 void DrssUpLayer::loadAllTypes() {
     std::vector<engine::MenuItem*> items;
     for (int i = 0; i < 5; ++i) {
-        engine::MenuItemSprite* item = KHelper::menuItemSprite(kTypeButtons[i].image);
-        item->setCallback([this](engine::Ref* sender) { doAction(sender); });
-        item->setTag(i + 1);
-        KwVisibleRect::setPosition(item, engine::Vec2(kTypeButtons[i].x, kTypeButtonY), false,
-                                   true);
-        items.push_back(item);
+        items.push_back(KHelper::menuButton(
+            kTypeButtons[i].image, i + 1, engine::Vec2(kTypeButtons[i].x, kTypeButtonY), false,
+            true, [this](engine::Ref* sender) { doAction(sender); }));
     }
     m_typeMenu = engine::Menu::createWithItems(items);
     addChild(m_typeMenu, kTypeMenuZ);

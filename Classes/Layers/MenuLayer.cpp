@@ -53,11 +53,8 @@ bool MenuLayer::init() {
     initLoadBg("bg_ipad.png");
 
     auto makeButton = [this](const char* image, int tag, const engine::Vec2& point, bool top) {
-        engine::MenuItemSprite* item = KHelper::menuItemSprite(image);
-        item->setCallback([this](engine::Ref* sender) { doAction(sender); });
-        item->setTag(tag);
-        KwVisibleRect::setPosition(item, point, top);
-        return item;
+        return KHelper::menuButton(image, tag, point, top, false,
+                                   [this](engine::Ref* sender) { doAction(sender); });
     };
     engine::MenuItemSprite* play = makeButton("play.png", kTagPlay, {513, 384}, false);
     engine::MenuItemSprite* privacy =

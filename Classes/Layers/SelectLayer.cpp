@@ -63,11 +63,8 @@ namespace {
 
 engine::MenuItemSprite* makeButton(SelectLayer* layer, const char* image, int tag,
                                    const engine::Vec2& point, bool top) {
-    engine::MenuItemSprite* item = KHelper::menuItemSprite(image);
-    item->setCallback([layer](engine::Ref* sender) { layer->doAction(sender); });
-    item->setTag(tag);
-    KwVisibleRect::setPosition(item, point, top);
-    return item;
+    return KHelper::menuButton(image, tag, point, top, false,
+                               [layer](engine::Ref* sender) { layer->doAction(sender); });
 }
 
 engine::Menu* addMenu(engine::Node* parent, engine::Menu* menu) {

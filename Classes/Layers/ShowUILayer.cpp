@@ -87,11 +87,8 @@ bool ShowUILayer::init() {
     m_dialogShowing = false;
 
     auto makeButton = [this](const char* image, int tag, const engine::Vec2& point, bool top) {
-        engine::MenuItemSprite* item = KHelper::menuItemSprite(image);
-        item->setCallback([this](engine::Ref* sender) { doAction(sender); });
-        item->setTag(tag);
-        KwVisibleRect::setPosition(item, point, top, !top);
-        return static_cast<engine::MenuItem*>(item);
+        return static_cast<engine::MenuItem*>(KHelper::menuButton(
+            image, tag, point, top, !top, [this](engine::Ref* sender) { doAction(sender); }));
     };
     m_topMenu = makeMenu({makeButton("more_games.png", kTagMoreGames, {64, 845}, true),
                           makeButton("music_1.png", kTagMusic, {63, 972}, true)});
@@ -108,11 +105,9 @@ bool ShowUILayer::init() {
 void ShowUILayer::loadColorMenu() {
     std::vector<engine::MenuItem*> items;
     for (const ColorButton& button : kColorButtons) {
-        engine::MenuItemSprite* item = KHelper::menuItemSprite(button.image);
-        item->setCallback([this](engine::Ref* sender) { doAction(sender); });
-        item->setTag(button.tag);
-        KwVisibleRect::setPosition(item, engine::Vec2(button.x, kColorY), false, true);
-        items.push_back(item);
+        items.push_back(KHelper::menuButton(button.image, button.tag,
+                                            engine::Vec2(button.x, kColorY), false, true,
+                                            [this](engine::Ref* sender) { doAction(sender); }));
     }
     m_colorMenu = makeMenu(items);
     addChild(m_colorMenu, kMenuZ);
@@ -132,11 +127,9 @@ void ShowUILayer::loadMainMenu() {
     };
     std::vector<engine::MenuItem*> items;
     for (const Button& button : buttons) {
-        engine::MenuItemSprite* item = KHelper::menuItemSprite(button.image);
-        item->setCallback([this](engine::Ref* sender) { doAction(sender); });
-        item->setTag(button.tag);
-        KwVisibleRect::setPosition(item, engine::Vec2(708, button.y), false, true);
-        items.push_back(item);
+        items.push_back(KHelper::menuButton(button.image, button.tag, engine::Vec2(708, button.y),
+                                            false, true,
+                                            [this](engine::Ref* sender) { doAction(sender); }));
     }
     m_mainMenu = makeMenu(items);
     addChild(m_mainMenu, kMenuZ);

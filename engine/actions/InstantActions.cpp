@@ -4,13 +4,6 @@
 #include "engine/scene/Node.h"
 
 namespace engine {
-namespace {
-template <typename T>
-T* autoreleased(T* action) {
-    action->autorelease();
-    return action;
-}
-}  // namespace
 
 CallFunc* CallFunc::create(std::function<void()> function) {
     auto* action = new CallFunc();

@@ -26,4 +26,12 @@ private:
     unsigned int m_referenceCount = 1;
 };
 
+// Hands a freshly made object to the autorelease pool and returns it, typed: the last step of
+// a class's create().
+template <typename T>
+T* autoreleased(T* object) {
+    object->autorelease();
+    return object;
+}
+
 }  // namespace engine
