@@ -85,7 +85,7 @@ bool ChooseLayer::init() {
         ENGINE_LOG_ERROR("ChooseLayer", "no snapshot of the dress-up screen to show");
     }
     const engine::Size& size = getContentSize();
-    addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, kVeilOpacity), size.width,
+    addChild(engine::LayerColor::create(engine::Color4B{0, 0, 0, kVeilOpacity}, size.width,
                                         size.height));
     m_iconsLoaded = false;
 

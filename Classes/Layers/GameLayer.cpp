@@ -25,7 +25,7 @@ namespace {
 
 const char* const kBackground = "gamelayer_bg_ipad.png";
 const char* const kSprayAtlas = "SparyWaterAnimation.plist";
-const char* const kRazorSound = "UseRazorMusic";
+constexpr const char* kRazorSound = "UseRazorMusic";
 const char* const kRazorBeardSound = "UseRazorBreadMusic";
 
 // Layers alive that loaded the spray frames. A grooming scene can be built while the previous

@@ -49,6 +49,8 @@ public:
     void setPenBrush(const std::string& name);
     void setEarser(const std::string& name);
 
+    using engine::Layer::draw;
+
     // Stamps the brush once at a point, or along A to B one unit apart, starting at A and
     // stopping short of B (points less than a unit apart draw nothing). Points are world
     // points; the canvas must be this layer's (or any render texture placed the same way).

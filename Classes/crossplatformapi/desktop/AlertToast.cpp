@@ -28,7 +28,7 @@ bool AlertToast::initWithText(const std::string& text) {
     engine::Sprite* label = createTextSprite(text, FONT_SIZE, maxTextWidth);
     const float textHeight = label->getContentSize().height;
     const float bandHeight = textHeight + 2 * kPadding;
-    if (!initWithColor(engine::Color4B(30, 30, 30, 220), visible.width, bandHeight)) {
+    if (!initWithColor(engine::Color4B{30, 30, 30, 220}, visible.width, bandHeight)) {
         return false;
     }
     const engine::Vec2 origin = director->getVisibleOrigin();

@@ -24,7 +24,7 @@ ParentalGateLayer* ParentalGateLayer::create(std::function<void()> onPassed) {
 bool ParentalGateLayer::initWithCallback(std::function<void()> onPassed) {
     engine::Director* director = engine::Director::getInstance();
     const engine::Size visible = director->getVisibleSize();
-    if (!initWithColor(engine::Color4B(0, 0, 0, 170), visible.width, visible.height)) {
+    if (!initWithColor(engine::Color4B{0, 0, 0, 170}, visible.width, visible.height)) {
         return false;
     }
     setPosition(director->getVisibleOrigin());
@@ -33,7 +33,7 @@ bool ParentalGateLayer::initWithCallback(std::function<void()> onPassed) {
     const engine::Vec2 corner((visible.width - BUTTON_SIZE) / 2,
                               (visible.height - BUTTON_SIZE) / 2);
     m_button =
-        engine::LayerColor::create(engine::Color4B(40, 110, 200, 255), BUTTON_SIZE, BUTTON_SIZE);
+        engine::LayerColor::create(engine::Color4B{40, 110, 200, 255}, BUTTON_SIZE, BUTTON_SIZE);
     m_button->setPosition(corner);
     addChild(m_button);
     engine::Sprite* hint = createTextSprite("Hold for\n3 seconds", 36, BUTTON_SIZE);
@@ -43,10 +43,10 @@ bool ParentalGateLayer::initWithCallback(std::function<void()> onPassed) {
     title->setPosition(visible.width / 2, corner.y + BUTTON_SIZE + kTextGap);
     addChild(title);
     auto* track =
-        engine::LayerColor::create(engine::Color4B(90, 90, 90, 255), BUTTON_SIZE, kBarHeight);
+        engine::LayerColor::create(engine::Color4B{90, 90, 90, 255}, BUTTON_SIZE, kBarHeight);
     track->setPosition(corner.x, corner.y - kBarGap - kBarHeight);
     addChild(track);
-    m_bar = engine::LayerColor::create(engine::Color4B(80, 200, 90, 255), 0.0f, kBarHeight);
+    m_bar = engine::LayerColor::create(engine::Color4B{80, 200, 90, 255}, 0.0f, kBarHeight);
     m_bar->setPosition(track->getPosition());
     addChild(m_bar);
     engine::Sprite* closeHint = createTextSprite("Tap outside to close", 28, visible.width);

@@ -37,7 +37,7 @@ TEST(AlertToast, ShowsTheTextOverTheSceneThenGoes) {
     engine::FileUtils::getInstance().setDefaultResourceRootPath(MOSSGROVE_SOURCE_DIR "/Resources");
     engine::Director* director = engine::Director::getInstance();
     director->getOpenGLView()->setDesignResolutionSize(768, 1024);
-    director->setClearColor(engine::Color4F(0, 0, 0, 1));
+    director->setClearColor(engine::Color4F{0, 0, 0, 1});
     director->runWithScene(engine::Scene::create());
     platform->step();
     ASSERT_EQ(brightPixelsOnToastRow(*platform), 0);

@@ -224,8 +224,8 @@ TEST_F(DressTest, ChooserShowsTheScreenUprightUnderAVeil) {
     ASSERT_NE(openChooser(1), nullptr);
     dresstest::DressTest::keepScreenshot("chooser-768x1024.png");
     auto veiled = [](engine::Color4B c) {
-        auto f = [](int v) { return v * 75 / 255; };
-        return engine::Color4B(f(c.r), f(c.g), f(c.b), 255);
+        auto f = [](int v) { return static_cast<uint8_t>(v * 75 / 255); };
+        return engine::Color4B{f(c.r), f(c.g), f(c.b), 255};
     };
     EXPECT_TRUE(
         dresstest::sameColour(s_platform->readPixel(int(low.x), int(low.y)), veiled(lowBefore), 2));

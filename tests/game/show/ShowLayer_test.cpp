@@ -306,7 +306,7 @@ TEST_F(ShowTest, PenEraserAndMenusWhileDrawing) {
         EXPECT_EQ(overlay->getColorMenu()->isVisible(), s.colours);
         EXPECT_EQ(draw->getDrawType(), s.type);
     }
-    EXPECT_EQ(draw->getDrawColor(), engine::Color4B(255, 0, 0, 255));
+    EXPECT_EQ(draw->getDrawColor(), (engine::Color4B{255, 0, 0, 255}));
     int filters = 0;
     for (int n = 1; n <= 10; ++n) {
         filters += played("SelectFilter" + std::to_string(n));
