@@ -10,6 +10,8 @@ namespace {
 constexpr int kPeopleZ = 0;
 constexpr int kDrawZ = 1;
 constexpr int kUIZ = 2;
+// Where the drawing layer sits while the model is at his own size.
+const engine::Vec2 kDrawOrigin(0, 0);
 
 }  // namespace
 
@@ -58,7 +60,7 @@ bool ShowLayer::init() {
     }
     m_drawLayer->setDelegate(this);
     addChild(m_drawLayer, kDrawZ);
-    m_drawLayer->setPosition(0, 0);
+    m_drawLayer->setPosition(kDrawOrigin);
 
     m_uiLayer = ShowUILayer::create();
     if (!m_uiLayer) {
@@ -99,9 +101,18 @@ void ShowLayer::scalePeople(bool scaled) {
     }
     if (scaled) {
         const float d = KwVisibleRect::getDesignSize().width;
-        m_people->setScale(d > 0 ? KwVisibleRect::getRealDesignSize().width / d : 1.0f);
+        const float scale = d > 0 ? KwVisibleRect::getRealDesignSize().width / d : 1.0f;
+        m_people->setScale(scale);
+        // The model grows about his anchor point A; a drawing point p must land where his part
+        // under it lands, A + scale (p - A), which is a sibling at this position and scale.
+        const engine::Vec2 a = m_people->getPosition();
+        const engine::Vec2 p = kDrawOrigin;
+        m_drawLayer->setScale(scale);
+        m_drawLayer->setPosition(a.x + scale * (p.x - a.x), a.y + scale * (p.y - a.y));
     } else {
         m_people->setScale(1.0f);
+        m_drawLayer->setScale(1.0f);
+        m_drawLayer->setPosition(kDrawOrigin);
     }
 }
 

@@ -29,6 +29,8 @@ public:
     // 1 pen, 2 eraser.
     void setDrawType(DarwType type);
     // True scales the model to the real design width over the design width, false back to 1.
+    // The drawing is scaled and moved with him, about his anchor point, so every line stays
+    // where it was drawn on him.
     void scalePeople(bool scaled);
 
     void drawLayerStartDraw() override;
