@@ -1,6 +1,6 @@
 #include "engine/audio/HostAudio.h"
 
-#include "engine/audio/SdlMixerAudioBackend.h"
+#include "engine/audio/DeviceAudio.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/audio/SoundEngine.h"
 
@@ -12,7 +12,7 @@ std::shared_ptr<RecordingAudioBackend> installHostAudio(AudioOutput output,
     SoundEngine::setBackend(nullptr);
     std::shared_ptr<AudioBackend> backend;
     if (output == AudioOutput::Device) {
-        backend = SdlMixerAudioBackend::open();
+        backend = openDeviceAudio();
     }
     if (!backend) {
         backend = std::make_shared<SilentAudioBackend>();

@@ -9,6 +9,10 @@
 
 namespace engine {
 
+namespace imagecodec {
+struct Decoded;
+}
+
 // An RGBA8 picture in memory, top row first. Decodes PNG (any colour type, alpha kept straight
 // as stored) and JPEG (alpha 255); encodes both. A corrupt or truncated file makes the init
 // return false with a log line and leaves the image empty.
@@ -51,8 +55,8 @@ public:
 private:
     // Each logs one line naming the source on failure.
     bool decode(const uint8_t* data, size_t size, const std::string& name);
-    bool decodePng(const uint8_t* data, size_t size, std::string& error);
-    bool decodeJpeg(const uint8_t* data, size_t size, std::string& error);
+    using DecodeFunction = std::string (*)(const uint8_t*, size_t, imagecodec::Decoded&);
+    bool decodeWith(DecodeFunction decoder, const uint8_t* data, size_t size, std::string& error);
     void clear();
 
     std::vector<uint8_t> m_data;

@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
-#include <pugixml.hpp>
-#include <sstream>
+
+#include "engine/io/PropertyListXml.h"
 
 namespace engine::plist {
 
@@ -14,21 +14,23 @@ namespace {
 // stack of the recursive reader.
 constexpr int kMaxDepth = 256;
 
+using xml::Element;
+
 struct Reader {
     std::string error;
 
-    bool fail(const pugi::xml_node& node, const std::string& what) {
+    bool fail(const Element& node, const std::string& what) {
         if (error.empty()) {
-            error = what + " at <" + std::string(node.name()) + ">";
+            error = what + " at <" + node.name + ">";
         }
         return false;
     }
 
-    bool readValue(const pugi::xml_node& node, Value& out, int depth) {
+    bool readValue(const Element& node, Value& out, int depth) {
         if (depth > kMaxDepth) {
             return fail(node, "nesting deeper than " + std::to_string(kMaxDepth));
         }
-        const std::string name = node.name();
+        const std::string& name = node.name;
         if (name == "dict") {
             ValueMap map;
             if (!readDict(node, map, depth)) {
@@ -37,10 +39,7 @@ struct Reader {
             out = Value(std::move(map));
         } else if (name == "array") {
             ValueVector vector;
-            for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-                if (child.type() != pugi::node_element) {
-                    continue;
-                }
+            for (const Element& child : node.children) {
                 Value item;
                 if (!readValue(child, item, depth + 1)) {
                     return false;
@@ -49,7 +48,7 @@ struct Reader {
             }
             out = Value(std::move(vector));
         } else if (name == "string" || name == "date") {
-            out = Value(std::string(node.child_value()));
+            out = Value(node.text);
         } else if (name == "integer") {
             return readInteger(node, out);
         } else if (name == "real") {
@@ -60,7 +59,7 @@ struct Reader {
             out = Value(false);
         } else if (name == "data") {
             std::string bytes;
-            if (!base64Decode(node.child_value(), bytes)) {
+            if (!base64Decode(node.text, bytes)) {
                 return fail(node, "invalid base64 data");
             }
             out = Value(std::move(bytes));
@@ -70,34 +69,27 @@ struct Reader {
         return true;
     }
 
-    bool readDict(const pugi::xml_node& node, ValueMap& map, int depth) {
-        pugi::xml_node child = node.first_child();
-        auto nextElement = [](pugi::xml_node n) {
-            while (n && n.type() != pugi::node_element) {
-                n = n.next_sibling();
+    bool readDict(const Element& node, ValueMap& map, int depth) {
+        const std::vector<Element>& children = node.children;
+        for (size_t i = 0; i < children.size(); i += 2) {
+            const Element& key = children[i];
+            if (key.name != "key") {
+                return fail(key, "value without a <key> in <dict>");
             }
-            return n;
-        };
-        for (child = nextElement(child); child; child = nextElement(child.next_sibling())) {
-            if (std::string(child.name()) != "key") {
-                return fail(child, "value without a <key> in <dict>");
-            }
-            pugi::xml_node valueNode = nextElement(child.next_sibling());
-            if (!valueNode) {
-                return fail(child, std::string("key \"") + child.child_value() + "\" has no value");
+            if (i + 1 >= children.size()) {
+                return fail(key, "key \"" + key.text + "\" has no value");
             }
             Value value;
-            if (!readValue(valueNode, value, depth + 1)) {
+            if (!readValue(children[i + 1], value, depth + 1)) {
                 return false;
             }
-            map[child.child_value()] = std::move(value);
-            child = valueNode;
+            map[key.text] = std::move(value);
         }
         return true;
     }
 
-    bool readInteger(const pugi::xml_node& node, Value& out) {
-        std::string text = trimmed(node.child_value());
+    bool readInteger(const Element& node, Value& out) {
+        std::string text = trimmed(node.text);
         long long value = 0;
         const char* begin = text.data();
         const char* end = text.data() + text.size();
@@ -112,8 +104,8 @@ struct Reader {
         return true;
     }
 
-    bool readReal(const pugi::xml_node& node, Value& out) {
-        std::string text = trimmed(node.child_value());
+    bool readReal(const Element& node, Value& out) {
+        std::string text = trimmed(node.text);
         char* end = nullptr;
         errno = 0;
         double value = std::strtod(text.c_str(), &end);
@@ -126,8 +118,7 @@ struct Reader {
         return true;
     }
 
-    static std::string trimmed(const char* text) {
-        std::string s(text);
+    static std::string trimmed(const std::string& s) {
         const char* spaces = " \t\r\n";
         size_t first = s.find_first_not_of(spaces);
         if (first == std::string::npos) {
@@ -149,20 +140,59 @@ bool isXmlText(const std::string& text) {
     return true;
 }
 
-void writeValue(pugi::xml_node parent, const Value& value) {
+// Text as XML character data. Text of nothing but whitespace is written as character
+// references, which every reader keeps (some drop a bare run of whitespace).
+std::string escaped(const std::string& text) {
+    const bool onlySpace = !text.empty() && text.find_first_not_of(" \t\n") == std::string::npos;
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                if (onlySpace) {
+                    out += "&#" + std::to_string(static_cast<int>(c)) + ";";
+                } else {
+                    out += c;
+                }
+        }
+    }
+    return out;
+}
+
+void writeLeaf(std::string& out, int depth, const char* name, const std::string& text) {
+    out.append(static_cast<size_t>(depth) * 4, ' ');
+    if (text.empty()) {
+        out += std::string("<") + name + " />\n";
+    } else {
+        out += std::string("<") + name + ">" + escaped(text) + "</" + name + ">\n";
+    }
+}
+
+void writeValue(std::string& out, int depth, const Value& value) {
     switch (value.getType()) {
         case Value::Type::Boolean:
-            parent.append_child(value.asBool() ? "true" : "false");
+            writeLeaf(out, depth, value.asBool() ? "true" : "false", "");
             break;
         case Value::Type::Integer:
-            parent.append_child("integer").text().set(std::to_string(value.asLongLong()).c_str());
+            writeLeaf(out, depth, "integer", std::to_string(value.asLongLong()));
             break;
         case Value::Type::Float: {
             // Shortest text that reads back to the same double.
             char buffer[64];
             auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof(buffer), value.asDouble());
-            std::string text = ec == std::errc() ? std::string(buffer, ptr) : "0";
-            parent.append_child("real").text().set(text.c_str());
+            writeLeaf(out, depth, "real", ec == std::errc() ? std::string(buffer, ptr) : "0");
             break;
         }
         case Value::Type::String:
@@ -171,41 +201,51 @@ void writeValue(pugi::xml_node parent, const Value& value) {
             // Bytes that XML text cannot carry (a <data> element read earlier, say) go out as
             // base64 data, which reads back as the same string.
             if (isXmlText(text)) {
-                parent.append_child("string").text().set(text.c_str());
+                writeLeaf(out, depth, "string", text);
             } else {
-                parent.append_child("data").text().set(base64Encode(text).c_str());
+                writeLeaf(out, depth, "data", base64Encode(text));
             }
             break;
         }
         case Value::Type::Vector: {
-            pugi::xml_node array = parent.append_child("array");
-            for (const Value& item : value.asValueVector()) {
-                writeValue(array, item);
+            const ValueVector& items = value.asValueVector();
+            if (items.empty()) {
+                writeLeaf(out, depth, "array", "");
+                break;
             }
+            out.append(static_cast<size_t>(depth) * 4, ' ');
+            out += "<array>\n";
+            for (const Value& item : items) {
+                writeValue(out, depth + 1, item);
+            }
+            out.append(static_cast<size_t>(depth) * 4, ' ');
+            out += "</array>\n";
             break;
         }
         case Value::Type::Map: {
-            pugi::xml_node dict = parent.append_child("dict");
-            for (const auto& [key, item] : value.asValueMap()) {
-                dict.append_child("key").text().set(key.c_str());
-                writeValue(dict, item);
+            const ValueMap& entries = value.asValueMap();
+            if (entries.empty()) {
+                writeLeaf(out, depth, "dict", "");
+                break;
             }
+            out.append(static_cast<size_t>(depth) * 4, ' ');
+            out += "<dict>\n";
+            for (const auto& [key, item] : entries) {
+                writeLeaf(out, depth + 1, "key", key);
+                writeValue(out, depth + 1, item);
+            }
+            out.append(static_cast<size_t>(depth) * 4, ' ');
+            out += "</dict>\n";
             break;
         }
     }
 }
 
 std::string serializeValue(const Value& root) {
-    pugi::xml_document doc;
-    pugi::xml_node declaration = doc.append_child(pugi::node_declaration);
-    declaration.append_attribute("version") = "1.0";
-    declaration.append_attribute("encoding") = "UTF-8";
-    pugi::xml_node plistNode = doc.append_child("plist");
-    plistNode.append_attribute("version") = "1.0";
-    writeValue(plistNode, root);
-    std::ostringstream out;
-    doc.save(out, "    ", pugi::format_default, pugi::encoding_utf8);
-    return out.str();
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n";
+    writeValue(out, 1, root);
+    out += "</plist>\n";
+    return out;
 }
 
 int base64Index(char c) {
@@ -230,33 +270,27 @@ ParseResult parse(const char* data, size_t size, RootKind expected) {
         result.error = "empty document";
         return result;
     }
-    pugi::xml_document doc;
-    // Keep a string that is only whitespace; drop the indentation between elements.
-    pugi::xml_parse_result parsed =
-        doc.load_buffer(data, size, pugi::parse_default | pugi::parse_ws_pcdata_single);
-    if (!parsed) {
-        result.error =
-            std::string(parsed.description()) + " at offset " + std::to_string(parsed.offset);
+    xml::Element document;
+    if (std::string error = xml::parse(data, size, document); !error.empty()) {
+        result.error = error;
         return result;
     }
-    pugi::xml_node top = doc.document_element();
-    if (std::string(top.name()) == "plist") {
-        top =
-            top.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; });
-        if (!top) {
+    const xml::Element* top = &document;
+    if (top->name == "plist") {
+        if (top->children.empty()) {
             result.error = "<plist> holds no value";
             return result;
         }
+        top = &top->children.front();
     }
     const char* wanted = expected == RootKind::Dictionary ? "dict" : "array";
-    if (std::string(top.name()) != wanted) {
-        result.error =
-            std::string("top-level <") + top.name() + "> where <" + wanted + "> was expected";
+    if (top->name != wanted) {
+        result.error = "top-level <" + top->name + "> where <" + wanted + "> was expected";
         return result;
     }
     Reader reader;
     Value root;
-    if (!reader.readValue(top, root, 0)) {
+    if (!reader.readValue(*top, root, 0)) {
         result.error = reader.error;
         return result;
     }

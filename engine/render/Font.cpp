@@ -1,8 +1,5 @@
 #include "engine/render/Font.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -11,6 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/render/FontFace.h"
 #include "engine/render/FontTable.h"
 
 namespace engine {
@@ -21,35 +19,13 @@ constexpr const char* kTag = "Font";
 constexpr int kMaxImageSide = 4096;
 constexpr int kMaxPixelSize = 1024;
 
-// The library outlives every face: the cache is emptied before the library is done.
 struct FontState {
-    FT_Library library = nullptr;
-    bool initFailed = false;
     std::map<std::pair<std::string, int>, RefPtr<Font>> cache;
-
-    ~FontState() {
-        cache.clear();
-        if (library) {
-            FT_Done_FreeType(library);
-        }
-    }
 };
 
 FontState& state() {
     static FontState s;
     return s;
-}
-
-FT_Library library() {
-    FontState& s = state();
-    if (!s.library && !s.initFailed) {
-        if (FT_Init_FreeType(&s.library) != 0) {
-            ENGINE_LOG_ERROR(kTag, "FreeType cannot be initialised; text will not be drawn");
-            s.library = nullptr;
-            s.initFailed = true;
-        }
-    }
-    return s.library;
 }
 
 std::u32string decodeUtf8(const std::string& text) {
@@ -161,36 +137,24 @@ void Font::purgeCache() {
     }
 }
 
-Font::~Font() {
-    if (m_face) {
-        FT_Done_Face(static_cast<FT_Face>(m_face));
-    }
-}
+Font::Font() = default;
+Font::~Font() = default;
 
 std::string Font::load(const std::string& fullPath, int pixelSize) {
-    FT_Library lib = library();
-    if (!lib) {
-        return "FreeType is not available";
+    std::string error;
+    m_face = FontFace::open(fullPath, pixelSize, &error);
+    if (!m_face) {
+        return error;
     }
-    FT_Face face = nullptr;
-    if (FT_Error error = FT_New_Face(lib, fullPath.c_str(), 0, &face); error != 0) {
-        return "FreeType error " + std::to_string(error);
-    }
-    if (FT_Error error = FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)); error != 0) {
-        FT_Done_Face(face);
-        return "no size " + std::to_string(pixelSize) + ", FreeType error " + std::to_string(error);
-    }
-    m_face = face;
-    m_hasKerning = FT_HAS_KERNING(face);
+    m_hasKerning = m_face->hasKerning();
     m_path = fullPath;
     m_pixelSize = pixelSize;
-    const FT_Size_Metrics& metrics = face->size->metrics;
-    m_ascender = std::ceil(static_cast<float>(metrics.ascender) / 64.0f);
-    const float descender = std::floor(static_cast<float>(metrics.descender) / 64.0f);
+    const FontFace::Metrics metrics = m_face->metrics();
+    m_ascender = std::ceil(metrics.ascender);
+    const float descender = std::floor(metrics.descender);
     // Some faces give a line height smaller than their ascender and descender span; lines
     // would then overlap.
-    m_lineHeight =
-        std::max(std::ceil(static_cast<float>(metrics.height) / 64.0f), m_ascender - descender);
+    m_lineHeight = std::max(std::ceil(metrics.height), m_ascender - descender);
     return {};
 }
 
@@ -202,27 +166,9 @@ const Font::Glyph& Font::glyph(char32_t codepoint) const {
     if (!m_face || codepoint == U'\n') {
         return g;
     }
-    auto face = static_cast<FT_Face>(m_face);
-    g.index = FT_Get_Char_Index(face, codepoint);
+    g.index = m_face->glyphIndex(codepoint);
     // A character the face lacks is drawn as its missing-glyph box (index 0).
-    if (FT_Load_Glyph(face, g.index, FT_LOAD_RENDER) != 0) {
-        return g;
-    }
-    const FT_GlyphSlot slot = face->glyph;
-    g.advance = static_cast<float>(slot->advance.x) / 64.0f;
-    g.left = slot->bitmap_left;
-    g.top = slot->bitmap_top;
-    const FT_Bitmap& bitmap = slot->bitmap;
-    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || !bitmap.buffer) {
-        return g;
-    }
-    g.width = static_cast<int>(bitmap.width);
-    g.height = static_cast<int>(bitmap.rows);
-    g.coverage.resize(static_cast<size_t>(g.width) * g.height);
-    for (int row = 0; row < g.height; ++row) {
-        const unsigned char* src = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
-        std::copy(src, src + g.width, g.coverage.begin() + static_cast<ptrdiff_t>(row) * g.width);
-    }
+    m_face->renderGlyph(g.index, g);
     return g;
 }
 
@@ -230,12 +176,7 @@ float Font::kerning(char32_t left, char32_t right) const {
     if (!m_hasKerning) {
         return 0.0f;
     }
-    FT_Vector delta{};
-    if (FT_Get_Kerning(static_cast<FT_Face>(m_face), glyph(left).index, glyph(right).index,
-                       FT_KERNING_DEFAULT, &delta) != 0) {
-        return 0.0f;
-    }
-    return static_cast<float>(delta.x) / 64.0f;
+    return m_face->kerning(glyph(left).index, glyph(right).index);
 }
 
 float Font::lineWidth(const std::u32string& text, size_t begin, size_t end) const {

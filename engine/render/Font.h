@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
+#include "engine/render/FontFace.h"
 
 namespace engine {
 
@@ -34,8 +36,8 @@ struct RenderedText {
     std::vector<uint8_t> rgba;
 };
 
-// A font face at one pixel size, read with FreeType (TrueType or OpenType/CFF, whatever the
-// file's extension says).
+// A font face at one pixel size (TrueType or OpenType/CFF, whatever the file's extension says),
+// rasterised by the build's FontFace.
 //
 // Faces are cached per (file, pixel size) for the life of the process (purgeCache() drops the
 // ones nobody holds). get() never fails: a font that cannot be found or read is logged once,
@@ -72,17 +74,11 @@ public:
                         TextVAlignment vAlign) const;
 
 private:
-    struct Glyph {
+    struct Glyph : FontFace::Glyph {
         unsigned int index = 0;  // in the face, for kerning
-        float advance = 0.0f;
-        int left = 0;  // bitmap offset from the pen, x right
-        int top = 0;   // bitmap top above the baseline, y up
-        int width = 0;
-        int height = 0;
-        std::vector<uint8_t> coverage;
     };
 
-    Font() = default;
+    Font();
     // "" on success, else what went wrong.
     std::string load(const std::string& fullPath, int pixelSize);
     const Glyph& glyph(char32_t codepoint) const;
@@ -91,7 +87,7 @@ private:
     void wrapParagraph(const std::u32string& paragraph, float maxWidth,
                        std::vector<TextLine>& out) const;
 
-    void* m_face = nullptr;  // FT_Face, kept out of the header
+    std::unique_ptr<FontFace> m_face;
     bool m_hasKerning = false;
     std::string m_path;
     int m_pixelSize = 0;

@@ -1,8 +1,6 @@
 #include "engine/io/Image.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -155,69 +153,29 @@ TEST_F(ImageTest, FlipReversesTheRows) {
     }
 }
 
-// Writes a PNG of another colour type with libpng itself, so the decoder's conversions to RGBA
-// are checked against what the file stores.
-std::vector<uint8_t> writePng(int colourType, int bitDepth, const std::vector<uint8_t>& rows,
-                              int width, int height, const std::vector<png_color>& palette = {},
-                              const std::vector<png_byte>& paletteAlpha = {}) {
-    std::vector<uint8_t> out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_set_write_fn(
-        png, &out,
-        [](png_structp p, png_bytep data, png_size_t length) {
-            auto* buffer = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
-            buffer->insert(buffer->end(), data, data + length);
-        },
-        nullptr);
-    png_set_IHDR(png, info, width, height, bitDepth, colourType, PNG_INTERLACE_ADAM7,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!palette.empty()) {
-        png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-    }
-    if (!paletteAlpha.empty()) {
-        png_set_tRNS(png, info, paletteAlpha.data(), static_cast<int>(paletteAlpha.size()),
-                     nullptr);
-    }
-    png_write_info(png, info);
-    const size_t stride = rows.size() / height;
-    std::vector<png_bytep> pointers;
-    for (int y = 0; y < height; ++y) {
-        pointers.push_back(const_cast<png_bytep>(rows.data() + y * stride));
-    }
-    png_write_image(png, pointers.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return out;
-}
+// Written by libpng itself (interlaced, one file per colour type), so the decoder's conversions
+// to RGBA are checked against what the file stores, by every form of the decoder.
+const std::string kFixtures = std::string(MOSSGROVE_SOURCE_DIR) + "/tests/engine/io/fixtures/";
 
 TEST_F(ImageTest, EveryPngColourTypeDecodesToStraightRgba) {
     struct Case {
-        const char* name;
-        std::vector<uint8_t> file;
+        const char* file;
         std::vector<uint8_t> expected;  // 2 x 1 pixels, RGBA
     };
+    // The files store: grey 10, 200; grey 1-bit 0, 1; grey 10 alpha 0, grey 200 alpha 128;
+    // RGB 16-bit 0x0102 0x0304 0x0506, 0xFA00 0xFB00 0xFC00; palette indices 1, 0 of
+    // {9, 8, 7 alpha 40}, {1, 2, 3}.
     const Case cases[] = {
-        {"grey 8",
-         writePng(PNG_COLOR_TYPE_GRAY, 8, {10, 200}, 2, 1),
-         {10, 10, 10, 255, 200, 200, 200, 255}},
-        {"grey 1",
-         writePng(PNG_COLOR_TYPE_GRAY, 1, {0x40}, 2, 1),
-         {0, 0, 0, 255, 255, 255, 255, 255}},
-        {"grey + alpha",
-         writePng(PNG_COLOR_TYPE_GRAY_ALPHA, 8, {10, 0, 200, 128}, 2, 1),
-         {10, 10, 10, 0, 200, 200, 200, 128}},
-        {"rgb 16",
-         writePng(PNG_COLOR_TYPE_RGB, 16, {1, 2, 3, 4, 5, 6, 250, 0, 251, 0, 252, 0}, 2, 1),
-         {1, 3, 5, 255, 250, 251, 252, 255}},
-        {"palette + tRNS",
-         writePng(PNG_COLOR_TYPE_PALETTE, 8, {1, 0}, 2, 1, {{9, 8, 7}, {1, 2, 3}}, {40}),
-         {1, 2, 3, 255, 9, 8, 7, 40}},
+        {"grey-8.png", {10, 10, 10, 255, 200, 200, 200, 255}},
+        {"grey-1.png", {0, 0, 0, 255, 255, 255, 255, 255}},
+        {"grey-alpha.png", {10, 10, 10, 0, 200, 200, 200, 128}},
+        {"rgb-16.png", {1, 3, 5, 255, 250, 251, 252, 255}},
+        {"palette-trns.png", {1, 2, 3, 255, 9, 8, 7, 40}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.file);
         Image image;
-        ASSERT_TRUE(image.initWithImageData(c.file.data(), c.file.size()));
+        ASSERT_TRUE(image.initWithImageFile(kFixtures + c.file));
         ASSERT_EQ(image.getWidth(), 2);
         ASSERT_EQ(image.getHeight(), 1);
         EXPECT_EQ(bytesOf(image), c.expected);
@@ -231,7 +189,14 @@ std::vector<uint8_t> withPngSize(std::vector<uint8_t> png, uint32_t width, uint3
         png[ihdr + i] = static_cast<uint8_t>(width >> (24 - 8 * i));
         png[ihdr + 4 + i] = static_cast<uint8_t>(height >> (24 - 8 * i));
     }
-    uLong crc = crc32(0, png.data() + 12, 4 + 13);
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 12; i < 12 + 4 + 13; ++i) {
+        crc ^= png[i];
+        for (int k = 0; k < 8; ++k) {
+            crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+        }
+    }
+    crc ^= 0xFFFFFFFFu;
     for (int i = 0; i < 4; ++i) {
         png[ihdr + 13 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
     }

@@ -1,0 +1,132 @@
+// rapidxml, which compiles to WebAssembly. Its parser recurses once per level of nesting and
+// reports errors by throwing (or, without exceptions, through a handler that must not return),
+// so the nesting is measured before it parses and its errors leave through a long jump.
+#define RAPIDXML_NO_EXCEPTIONS
+#include <rapidxml.hpp>
+
+#include <csetjmp>
+#include <string>
+#include <vector>
+
+#include "engine/io/PropertyListXml.h"
+
+namespace {
+
+std::jmp_buf* s_errorJump = nullptr;
+const char* s_errorWhat = nullptr;
+const char* s_errorWhere = nullptr;
+
+}  // namespace
+
+namespace rapidxml {
+
+// Called by the parser on malformed input; returns to parse() below.
+void parse_error_handler(const char* what, void* where) {
+    s_errorWhat = what;
+    s_errorWhere = static_cast<const char*>(where);
+    std::longjmp(*s_errorJump, 1);
+}
+
+}  // namespace rapidxml
+
+namespace engine::plist::xml {
+
+namespace {
+
+// The deepest element nesting of the text, stopping early once it passes the limit. Comments,
+// CDATA sections, processing instructions and declarations do not nest; quoted attribute
+// values may hold '>' and "/>".
+int maximumNesting(const std::string& text) {
+    int depth = 0;
+    int deepest = 0;
+    size_t i = 0;
+    auto skipPast = [&](const char* end) {
+        const size_t found = text.find(end, i);
+        i = found == std::string::npos ? text.size() : found + std::char_traits<char>::length(end);
+    };
+    while ((i = text.find('<', i)) != std::string::npos) {
+        if (text.compare(i, 4, "<!--") == 0) {
+            skipPast("-->");
+        } else if (text.compare(i, 9, "<![CDATA[") == 0) {
+            skipPast("]]>");
+        } else if (text.compare(i, 2, "<?") == 0) {
+            skipPast("?>");
+        } else if (text.compare(i, 2, "<!") == 0) {
+            skipPast(">");
+        } else if (text.compare(i, 2, "</") == 0) {
+            --depth;
+            skipPast(">");
+        } else {
+            char quote = 0;
+            size_t j = i + 1;
+            for (; j < text.size(); ++j) {
+                const char c = text[j];
+                if (quote) {
+                    quote = c == quote ? 0 : quote;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '>') {
+                    break;
+                }
+            }
+            const bool selfClosing = j < text.size() && text[j - 1] == '/';
+            if (!selfClosing && ++depth > deepest) {
+                deepest = depth;
+                if (deepest > kMaxNesting) {
+                    return deepest;
+                }
+            }
+            i = j;
+        }
+    }
+    return deepest;
+}
+
+void copy(const rapidxml::xml_node<>* node, Element& out) {
+    out.name.assign(node->name(), node->name_size());
+    for (const rapidxml::xml_node<>* child = node->first_node(); child;
+         child = child->next_sibling()) {
+        if (child->type() == rapidxml::node_element) {
+            out.children.emplace_back();
+            copy(child, out.children.back());
+        } else if (out.text.empty() && (child->type() == rapidxml::node_data ||
+                                        child->type() == rapidxml::node_cdata)) {
+            out.text.assign(child->value(), child->value_size());
+        }
+    }
+}
+
+}  // namespace
+
+std::string parse(const char* data, size_t size, Element& root) {
+    std::string text(data, size);
+    if (maximumNesting(text) > kMaxNesting) {
+        return "elements nested deeper than " + std::to_string(kMaxNesting);
+    }
+    std::vector<char> buffer(text.begin(), text.end());
+    buffer.push_back('\0');
+    rapidxml::xml_document<> doc;
+    std::jmp_buf jump;
+    s_errorJump = &jump;
+    if (setjmp(jump) != 0) {
+        s_errorJump = nullptr;
+        const long offset = s_errorWhere ? s_errorWhere - buffer.data() : -1;
+        return std::string(s_errorWhat ? s_errorWhat : "parse error") + " at offset " +
+               std::to_string(offset);
+    }
+    // Whitespace-only text is kept as a data node only when something else follows it; the
+    // writer spells such text as character references, which always stay.
+    doc.parse<rapidxml::parse_validate_closing_tags>(buffer.data());
+    s_errorJump = nullptr;
+    const rapidxml::xml_node<>* top = doc.first_node();
+    while (top && top->type() != rapidxml::node_element) {
+        top = top->next_sibling();
+    }
+    if (!top) {
+        return "no document element";
+    }
+    copy(top, root);
+    return {};
+}
+
+}  // namespace engine::plist::xml
