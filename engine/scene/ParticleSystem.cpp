@@ -16,9 +16,32 @@ namespace {
 
 constexpr const char* kTag = "ParticleSystem";
 
-float number(const ValueMap& dict, const char* key, float fallback = 0.0f) {
+// Bounds on the file's numbers: far beyond any real effect, near enough that arithmetic on them
+// stays finite in floats. The emission rate is bounded further by the free slots per update.
+constexpr double kMaxMagnitude = 1e6;
+constexpr double kMaxEmissionRate = 1e6;
+
+// A number from the file, within [low, high]. A value that is not finite is refused (the
+// fallback is used), one out of range is clamped; either is one log line naming the key.
+float number(const ValueMap& dict, const char* key, const std::string& name, float fallback,
+             double low = -kMaxMagnitude, double high = kMaxMagnitude) {
     auto it = dict.find(key);
-    return it == dict.end() ? fallback : it->second.asFloat();
+    if (it == dict.end()) {
+        return fallback;
+    }
+    const double value = it->second.asDouble();
+    if (!std::isfinite(value)) {
+        ENGINE_LOG_ERROR(kTag, "\"%s\": %s %s is not a finite number; using %g", name.c_str(), key,
+                         it->second.asString().c_str(), fallback);
+        return fallback;
+    }
+    if (value < low || value > high) {
+        const double clamped = std::clamp(value, low, high);
+        ENGINE_LOG_ERROR(kTag, "\"%s\": %s %g is out of range [%g, %g]; using %g", name.c_str(),
+                         key, value, low, high, clamped);
+        return static_cast<float>(clamped);
+    }
+    return static_cast<float>(value);
 }
 
 uint8_t toByte(float unit) {
@@ -121,26 +144,40 @@ bool ParticleSystem::initWithDictionary(const ValueMap& dict, const std::string&
     m_totalParticles = static_cast<int>(std::min(maxParticles, float(MAX_PARTICLES_LIMIT)));
     m_particles.reserve(static_cast<size_t>(m_totalParticles));
 
-    m_duration = number(dict, "duration", -1.0f);
-    m_life = number(dict, "life");
-    m_lifeVariance = number(dict, "lifeVariance");
-    m_emissionRate = number(dict, "emissionRate",
-                            m_life > 0.0f ? static_cast<float>(m_totalParticles) / m_life : 0.0f);
-    m_angle = number(dict, "angle");
-    m_angleVariance = number(dict, "angleVariance");
-    m_speed = number(dict, "speed");
-    m_speedVariance = number(dict, "speedVariance");
-    m_gravity = Vec2(number(dict, "gravityX"), number(dict, "gravityY"));
+    auto read = [&](const char* key, float fallback = 0.0f, double low = -kMaxMagnitude,
+                    double high = kMaxMagnitude) {
+        return number(dict, key, name, fallback, low, high);
+    };
+    m_duration = read("duration", -1.0f, -1.0, kMaxMagnitude);
+    m_life = read("life", 0.0f, 0.0, kMaxMagnitude);
+    m_lifeVariance = read("lifeVariance");
+    m_emissionRate =
+        read("emissionRate", m_life > 0.0f ? static_cast<float>(m_totalParticles) / m_life : 0.0f,
+             0.0, kMaxEmissionRate);
+    if (!(m_life + std::abs(m_lifeVariance) > 0.0f)) {
+        // Every particle would die before it is born: a fault of the file, not a reason to try
+        // forever.
+        ENGINE_LOG_ERROR(kTag,
+                         "\"%s\": particles have no life (life %g, lifeVariance %g); "
+                         "nothing is emitted",
+                         name.c_str(), m_life, m_lifeVariance);
+        m_emissionRate = 0.0f;
+    }
+    m_angle = read("angle");
+    m_angleVariance = read("angleVariance");
+    m_speed = read("speed");
+    m_speedVariance = read("speedVariance");
+    m_gravity = Vec2(read("gravityX"), read("gravityY"));
     m_sourcePositionVariance =
-        Vec2(number(dict, "sourcePositionVarianceX"), number(dict, "sourcePositionVarianceY"));
-    m_startSize = number(dict, "startSize");
-    m_startSizeVariance = number(dict, "startSizeVariance");
-    m_endSize = number(dict, "endSize", -1.0f);
-    m_endSizeVariance = number(dict, "endSizeVariance");
+        Vec2(read("sourcePositionVarianceX"), read("sourcePositionVarianceY"));
+    m_startSize = read("startSize");
+    m_startSizeVariance = read("startSizeVariance");
+    m_endSize = read("endSize", -1.0f);
+    m_endSizeVariance = read("endSizeVariance");
     auto color = [&](const char* prefix) {
         const std::string p(prefix);
-        return Color{number(dict, (p + "Red").c_str()), number(dict, (p + "Green").c_str()),
-                     number(dict, (p + "Blue").c_str()), number(dict, (p + "Alpha").c_str())};
+        auto unit = [&](const char* part) { return read((p + part).c_str(), 0.0f, 0.0, 1.0); };
+        return Color{unit("Red"), unit("Green"), unit("Blue"), unit("Alpha")};
     };
     m_startColor = color("startColor");
     m_startColorVariance = color("startColorVariance");
@@ -254,9 +291,17 @@ void ParticleSystem::update(float dt) {
         if (!isFull()) {
             m_emitCounter += dt;
         }
-        while (!isFull() && m_emitCounter > interval) {
+        // At most one try per free slot: a try can be refused (a particle rolled no life), and
+        // a huge rate's interval can be lost in the counter's rounding, so the counter alone
+        // need not end the loop. A backlog left after every slot was tried is dropped.
+        int tries = m_totalParticles - static_cast<int>(m_particles.size());
+        while (tries > 0 && !isFull() && m_emitCounter > interval) {
             addParticle();
             m_emitCounter -= interval;
+            --tries;
+        }
+        if (tries <= 0 && !isFull()) {
+            m_emitCounter = 0.0f;
         }
         m_elapsed += dt;
         if (m_duration != -1.0f && m_duration < m_elapsed) {

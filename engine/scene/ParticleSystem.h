@@ -41,7 +41,13 @@ class Texture2D;
 // with SRC_ALPHA).
 //
 // A missing or malformed file gives an empty system (no particles, nothing drawn) and a log
-// line naming it, as does a missing texture (particles are simulated but not drawn).
+// line naming it, as does a missing texture (particles are simulated but not drawn). A number
+// that is not finite is replaced by its default, and one out of range is clamped (colours to
+// 0..1, the emission rate to 0..1e6 per second, durations and lives to at most 1e6 s, every
+// other number to +-1e6), each with a log line naming the key. Particles that can have no life
+// (life + |lifeVariance| <= 0) are a logged fault: the system emits nothing.
+//
+// One update emits at most as many particles as there are free slots, whatever the rate.
 //
 // The emitter is the node's origin. Particles move while the system is running (in a scene);
 // each system draws from its own random source, seeded from Random::shared() when it is made,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,7 @@ TEST_F(ParticleSystemTest, BlendFactorsThatAreNotGlFactorsFallBackWithALogLine) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const ValueMap dict{{"maxParticles", Value(1)},
+                            {"life", Value(1.0)},
                             {"textureFileName", Value("particle_white.png")},
                             {"blendSource", c.source},
                             {"blendDestination", c.destination}};
@@ -138,6 +140,64 @@ TEST_F(ParticleSystemTest, BlendFactorsThatAreNotGlFactorsFallBackWithALogLine) 
         EXPECT_EQ(system->getBlendFunc(), c.expected);
         EXPECT_EQ(log.count("is not a blend factor"), c.lines);
         EXPECT_EQ(log.count("blend.plist"), c.lines);
+    }
+}
+
+// Guards the frozen frame found by fuzzing: maxParticles 1, emissionRate 2.2e103 (infinite as
+// a float) and no life made every try refuse its particle while the counter never went down,
+// so one update never returned.
+TEST_F(ParticleSystemTest, HugeRateWithoutLifeIsALoggedFaultNotAHang) {
+    setStandardErrorLogging(false);
+    ScopedLogCapture log;
+    ParticleSystem* system = addSystem("no_life_huge_rate.plist");
+    setStandardErrorLogging(true);
+    EXPECT_EQ(log.count("emissionRate"), 1);
+    EXPECT_EQ(log.count("no life"), 1);
+    EXPECT_EQ(log.lines().size(), 2u);
+    EXPECT_TRUE(log.contains("no_life_huge_rate.plist"));
+    platform->step(3);
+    EXPECT_EQ(system->getParticleCount(), 0u);
+    EXPECT_EQ(system->getParent(), scene.get());
+}
+
+// Guards numbers from a file that are not finite or far out of range: each is refused (its
+// default) or clamped with one line naming its key, and an update emits no more than fits.
+TEST_F(ParticleSystemTest, NonFiniteAndOutOfRangeNumbersAreLoggedByKeyAndBounded) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* key;
+        double value;
+        float rate;  // the emission rate the system keeps
+        int lines;
+    };
+    const Case cases[] = {
+        {"emissionRate", inf, 8.0f, 1},  // the default: maxParticles / life
+        {"emissionRate", 1e30, 1e6f, 1}, {"emissionRate", -5, 0.0f, 1},
+        {"speed", nan, 1e6f, 1},         {"gravityY", -1e300, 1e6f, 1},
+        {"startColorAlpha", 7, 1e6f, 1}, {"life", -3, 0.0f, 2},  // clamped to 0, then no life
+        {"life", inf, 0.0f, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.key << " " << c.value);
+        ValueMap dict{
+            {"maxParticles", Value(8)},    {"life", Value(1.0)},
+            {"emissionRate", Value(1e6)},  {"speed", Value(10.0)},
+            {"startSize", Value(4.0)},     {"startColorAlpha", Value(1.0)},
+            {"endColorAlpha", Value(1.0)}, {"textureFileName", Value("particle_white.png")}};
+        dict[c.key] = Value(c.value);
+        ScopedLogCapture log;
+        ParticleSystem* system = ParticleSystem::createWithDictionary(dict, "numbers.plist");
+        EXPECT_EQ(log.lines().size(), size_t(c.lines));
+        EXPECT_EQ(log.count(c.key), c.lines);
+        EXPECT_EQ(log.count("numbers.plist"), c.lines);
+        EXPECT_FLOAT_EQ(system->getEmissionRate(), c.rate);
+        system->setPosition(32, 32);
+        scene->addChild(system);
+        platform->step(1);
+        EXPECT_LE(system->getParticleCount(), 8u);
+        EXPECT_EQ(system->getParticleCount(), c.rate >= 60.0f ? 8u : 0u);
+        system->removeFromParent();
     }
 }
 
