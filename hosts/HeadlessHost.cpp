@@ -10,6 +10,8 @@
 #include "engine/io/FileUtils.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "hosts/PlayScript.h"
+#include "hosts/PrintableText.h"
+#include "hosts/QuitSignals.h"
 
 namespace mossgrove {
 namespace {
@@ -109,6 +111,9 @@ public:
 private:
     bool steps(int frames) {
         for (int i = 0; i < frames; ++i) {
+            if (pendingQuitSignal() != 0) {
+                return false;
+            }
             m_platform.step(1);
             if (engine::Director::getInstance()->isEnding()) {
                 // The director ends on the frame after end() was asked for; let it.
@@ -129,13 +134,14 @@ private:
 int runHeadless(const HostOptions& options, const ApplicationFactory& makeApplication) {
     const PlayScript script = loadPlayScript(options.scriptPath);
     if (!script.error.empty()) {
-        std::fprintf(stderr, "mossgrove: %s: %s\n", options.scriptPath.c_str(),
+        std::fprintf(stderr, "mossgrove: %s: %s\n", printable(options.scriptPath).c_str(),
                      script.error.c_str());
         return 2;
     }
     const std::string outDir = options.outDirectory.empty() ? "out" : options.outDirectory;
     if (!engine::FileUtils::getInstance().createDirectory(outDir)) {
-        std::fprintf(stderr, "mossgrove: cannot create the output folder \"%s\"\n", outDir.c_str());
+        std::fprintf(stderr, "mossgrove: cannot create the output folder \"%s\"\n",
+                     printable(outDir).c_str());
         return 1;
     }
 
@@ -157,7 +163,7 @@ int runHeadless(const HostOptions& options, const ApplicationFactory& makeApplic
     if (app && app->applicationDidFinishLaunching()) {
         ScriptRunner runner(*platform, *app, outDir);
         for (const ScriptCommand& command : script.commands) {
-            if (!runner.run(command, code)) {
+            if (pendingQuitSignal() != 0 || !runner.run(command, code)) {
                 break;
             }
         }

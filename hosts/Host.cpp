@@ -11,12 +11,11 @@
 #include "engine/base/Random.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
+#include "hosts/DataFolder.h"
 #include "hosts/HeadlessHost.h"
+#include "hosts/PrintableText.h"
+#include "hosts/QuitSignals.h"
 #include "hosts/WindowHost.h"
-
-#ifndef MOSSGROVE_RESOURCES_DIR
-#define MOSSGROVE_RESOURCES_DIR "Resources"
-#endif
 
 namespace mossgrove {
 namespace {
@@ -55,16 +54,20 @@ private:
 
 int runHost(const HostOptions& options, const ApplicationFactory& makeApplication,
             const ServicesConfigurator& configure) {
+    const DataFolderSearch data = findDataFolder(options.resourceDirectory, runningExecutable());
+    if (!data.error.empty()) {
+        std::fprintf(stderr, "mossgrove: %s\n", data.error.c_str());
+        return 1;
+    }
     LogFile logFile;
     if (!options.logPath.empty() && !logFile.open(options.logPath)) {
         std::fprintf(stderr, "mossgrove: cannot write the log file \"%s\"\n",
-                     options.logPath.c_str());
+                     printable(options.logPath).c_str());
         return 1;
     }
 
     engine::FileUtils& files = engine::FileUtils::getInstance();
-    files.setDefaultResourceRootPath(options.resourceDirectory.empty() ? MOSSGROVE_RESOURCES_DIR
-                                                                       : options.resourceDirectory);
+    files.setDefaultResourceRootPath(data.folder);
     if (!options.dataDirectory.empty()) {
         engine::UserDefault::setStorageDirectory(options.dataDirectory);
     }
@@ -77,7 +80,7 @@ int runHost(const HostOptions& options, const ApplicationFactory& makeApplicatio
         options.audioLogPath);
     if (!options.audioLogPath.empty() && !recorder) {
         std::fprintf(stderr, "mossgrove: cannot write the audio log \"%s\"\n",
-                     options.audioLogPath.c_str());
+                     printable(options.audioLogPath).c_str());
         engine::SoundEngine::setBackend(nullptr);
         return 1;
     }
@@ -85,9 +88,13 @@ int runHost(const HostOptions& options, const ApplicationFactory& makeApplicatio
         configure(options);
     }
 
-    const int code = options.headless ? runHeadless(options, makeApplication)
-                                      : runWindow(options, makeApplication);
+    int code = options.headless ? runHeadless(options, makeApplication)
+                                : runWindow(options, makeApplication);
     engine::SoundEngine::setBackend(nullptr);
+    if (const int signal = pendingQuitSignal(); signal != 0) {
+        ENGINE_LOG_DEBUG(kTag, "ended by signal %d", signal);
+        code = exitCodeForSignal(signal);
+    }
     return code;
 }
 
@@ -103,6 +110,11 @@ int hostMain(int argc, char** argv, const ApplicationFactory& makeApplication,
         std::fputs(hostUsage().c_str(), stdout);
         return 0;
     }
+    if (parsed.options.showVersion) {
+        std::printf("%s\n", hostVersion().c_str());
+        return 0;
+    }
+    installQuitSignalHandlers();
     return runHost(parsed.options, makeApplication, configure);
 }
 

@@ -22,8 +22,9 @@ struct HostOptions {
     std::optional<uint32_t> seed;   // --seed N
     bool drawEveryFrame = false;    // --draw-every-frame (headless)
     bool denyPermissions = false;   // --deny-permissions
-    std::string resourceDirectory;  // --resources DIR; default: the game's Resources folder
-    bool showHelp = false;
+    std::string resourceDirectory;  // --resources DIR; default: found beside the executable
+    bool showHelp = false;          // --help, -h
+    bool showVersion = false;       // --version
 };
 
 struct ParsedOptions {
@@ -32,7 +33,15 @@ struct ParsedOptions {
     std::string error;
 };
 
+// Reads the arguments after the program name, GNU style: `--opt value` and `--opt=value`, a
+// unique prefix of a long option, `-h`, and `--` to end the options (mossgrove takes no other
+// arguments, so anything after it is an error too). Pure apart from getopt_long's global state,
+// which it resets: the same arguments always give the same result. Shown text from the
+// arguments has its control bytes escaped.
 ParsedOptions parseHostOptions(const std::vector<std::string>& arguments);
+// The --help text: every option with its default, and the exit codes.
 std::string hostUsage();
+// "mossgrove VERSION", the --version line.
+std::string hostVersion();
 
 }  // namespace mossgrove

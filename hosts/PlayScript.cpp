@@ -7,6 +7,8 @@
 #include <map>
 #include <sstream>
 
+#include "hosts/PrintableText.h"
+
 namespace mossgrove {
 namespace {
 
@@ -59,7 +61,10 @@ bool isPlainPngName(const std::string& name) {
 
 PlayScript parsePlayScript(const std::string& text) {
     PlayScript script;
-    std::istringstream input(text);
+    // Editors on some systems start a UTF-8 file with a byte-order mark.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    const bool marked = std::string_view(text).substr(0, kByteOrderMark.size()) == kByteOrderMark;
+    std::istringstream input(marked ? text.substr(kByteOrderMark.size()) : text);
     std::string rawLine;
     int lineNumber = 0;
     auto fail = [&](const std::string& message) {
@@ -96,7 +101,7 @@ PlayScript parsePlayScript(const std::string& text) {
         } else {
             auto form = forms().find(verb);
             if (form == forms().end()) {
-                return fail("unknown command \"" + verb + "\"");
+                return fail("unknown command \"" + printable(verb) + "\"");
             }
             command.kind = form->second.kind;
             if (static_cast<int>(parts.size()) - 1 != form->second.numbers) {
@@ -106,7 +111,7 @@ PlayScript parsePlayScript(const std::string& text) {
             for (size_t i = 1; i < parts.size(); ++i) {
                 double number = 0;
                 if (!parseNumber(parts[i], number)) {
-                    return fail("\"" + parts[i] + "\" is not a number");
+                    return fail("\"" + printable(parts[i]) + "\" is not a number");
                 }
                 command.numbers.push_back(number);
             }
@@ -151,7 +156,7 @@ PlayScript loadPlayScript(const std::string& path) {
     std::error_code ignored;
     if (!file || std::filesystem::is_directory(path, ignored)) {
         PlayScript script;
-        script.error = "cannot read the script \"" + path + "\"";
+        script.error = "cannot read the script \"" + printable(path) + "\"";
         return script;
     }
     std::ostringstream text;

@@ -11,10 +11,14 @@
 #include "engine/director/GLView.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/platform/sdl/SdlWindow.h"
+#include "hosts/QuitSignals.h"
 
 namespace mossgrove {
 
 int runWindow(const HostOptions& options, const ApplicationFactory& makeApplication) {
+    // SIGINT and SIGTERM are the host's (QuitSignals), so that they end the run with their own
+    // exit codes rather than as a window close.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     engine::SdlWindow::Options windowOptions;
     windowOptions.frameWidth = options.frameWidth;
     windowOptions.frameHeight = options.frameHeight;
@@ -56,7 +60,7 @@ int runWindow(const HostOptions& options, const ApplicationFactory& makeApplicat
     callbacks.quit = [&quit] { quit = true; };
 
     double last = engine::Clock::monotonicSeconds();
-    while (!quit) {
+    while (!quit && pendingQuitSignal() == 0) {
         window->pollEvents(callbacks);
         const double frameStart = engine::Clock::monotonicSeconds();
         // A long stall (a debugger, a dragged window) must not fast-forward the game.

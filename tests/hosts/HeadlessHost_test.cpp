@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,23 @@ TEST(HeadlessHost, MalformedScriptExitsTwoNamingTheLineAndRunsNothing) {
     EXPECT_FALSE(hosttest::fileExists(run.shotPath("first.png")));
 }
 
+// SIGINT and SIGTERM end a run between frames with 130 and 143, through the same clean
+// shutdown as the end of a script: the log is complete, later commands do not run.
+TEST(HeadlessHost, QuitSignalsEndTheRunCleanlyWithTheirCodes) {
+    for (const auto& [signal, code] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
+        const HostRun run =
+            HostRun::headless("signal_" + std::to_string(signal),
+                              "wait 0.25\nshot before.png\nwait 60\nshot after.png\n", {},
+                              "MOSSGROVE_TEST_RAISE=" + std::to_string(signal));
+        EXPECT_EQ(run.exitCode, code) << run.errors;
+        EXPECT_TRUE(hosttest::fileExists(run.shotPath("before.png")));
+        EXPECT_FALSE(hosttest::fileExists(run.shotPath("after.png")));
+        EXPECT_NE(hosttest::readFile(run.path("log.txt"))
+                      .find("D/host: ended by signal " + std::to_string(signal)),
+                  std::string::npos);
+    }
+}
+
 struct CommandLine {
     const char* name;
     std::vector<std::string> arguments;
@@ -228,6 +246,13 @@ TEST_P(HostCommandLine, ExitsWithItsCodeAndMessage) {
 
 const CommandLine kCommandLines[] = {
     {"help", {"--help"}, 0, "usage: mossgrove", ""},
+    {"version", {"--version"}, 0, "mossgrove " MOSSGROVE_VERSION "\n", ""},
+    {"incomplete_resources",
+     {"--headless", "--script", "a", "--resources", "/nonexistent"},
+     1,
+     "",
+     "mossgrove: --resources \"/nonexistent\" is not the game's data folder "
+     "(DoreriVEDConfig.plist is missing)"},
     {"unknown", {"--headless", "--frobnicate"}, 2, "", "unknown option \"--frobnicate\""},
     {"bad_size", {"--size", "big"}, 2, "", "--size wants WxH"},
     {"no_script", {"--headless"}, 2, "", "--headless needs --script FILE"},

@@ -71,6 +71,63 @@ TEST(HostOptions, HelpNeedsNoScriptEvenHeadless) {
     }
 }
 
+// Both value forms, a unique prefix, and "--" ending the options give the same result.
+TEST(HostOptions, TakesValuesInEitherFormAndEndsAtTwoDashes) {
+    for (const std::vector<std::string>& args : {
+             std::vector<std::string>{"--size", "1080x1920", "--seed", "7", "--out", "a=b"},
+             {"--size=1080x1920", "--seed=7", "--out=a=b"},
+             {"--si=1080x1920", "--see", "7", "--ou", "a=b", "--"},
+         }) {
+        const ParsedOptions parsed = parseHostOptions(args);
+        ASSERT_EQ(parsed.error, "") << args[0];
+        EXPECT_EQ(parsed.options.frameWidth, 1080) << args[0];
+        EXPECT_EQ(parsed.options.frameHeight, 1920) << args[0];
+        EXPECT_EQ(parsed.options.seed, 7u) << args[0];
+        EXPECT_EQ(parsed.options.outDirectory, "a=b") << args[0];
+    }
+    // A value may look like an option; an empty one is kept as given.
+    const ParsedOptions dashed = parseHostOptions({"--log", "--headless", "--out="});
+    ASSERT_EQ(dashed.error, "");
+    EXPECT_EQ(dashed.options.logPath, "--headless");
+    EXPECT_FALSE(dashed.options.headless);
+    EXPECT_EQ(dashed.options.outDirectory, "");
+}
+
+TEST(HostOptions, VersionNeedsNothingElse) {
+    const ParsedOptions parsed = parseHostOptions({"--headless", "--version"});
+    EXPECT_EQ(parsed.error, "");
+    EXPECT_TRUE(parsed.options.showVersion);
+    EXPECT_EQ(mossgrove::hostVersion().rfind("mossgrove ", 0), 0u);
+}
+
+TEST(HostOptions, HelpNamesEveryOptionAndExitCode) {
+    const std::string usage = mossgrove::hostUsage();
+    for (const char* part : {"--headless",
+                             "--script FILE",
+                             "--out DIR",
+                             "(default: out)",
+                             "--size WxH",
+                             "--zoom F",
+                             "--draw-every-frame",
+                             "--data DIR",
+                             "--album DIR",
+                             "--audio-log FILE",
+                             "--log FILE",
+                             "--seed N",
+                             "(default: 1)",
+                             "--deny-permissions",
+                             "--resources DIR",
+                             "--help",
+                             "--version",
+                             "--opt=VALUE",
+                             "Exit codes",
+                             "  2 ",
+                             "  130 ",
+                             "  143 "}) {
+        EXPECT_NE(usage.find(part), std::string::npos) << part;
+    }
+}
+
 struct BadLine {
     std::vector<std::string> arguments;
     const char* error;  // a part of the expected message
@@ -112,6 +169,20 @@ const BadLine kBadLines[] = {
     {{"--seed", "4294967296"}, "--seed wants a whole number"},
     {{"--seed", "12abc"}, "--seed wants a whole number"},
     {{"--seed", ""}, "--seed wants a whole number"},
+    {{"--seed="}, "--seed wants a whole number"},
+    {{"--size=big"}, "--size wants WxH with positive whole numbers, got \"big\""},
+    {{"--headless=yes"}, "option --headless takes no value"},
+    {{"--fullscreen=1"}, "unknown option \"--fullscreen\""},
+    {{"-x"}, "unknown option \"-x\""},
+    {{"-hx"}, "unknown option \"-x\""},
+    {{"--d", "x"}, "option \"--d\" is ambiguous: --draw-every-frame, --data, --deny-permissions"},
+    {{"--", "a.script"}, "unexpected argument \"a.script\" after --"},
+    {{"--log", "x", "--", "--headless"}, "unexpected argument \"--headless\" after --"},
+    // An option's value that is "--" does not end the options.
+    {{"--out", "--", "extra"}, "unknown option \"extra\""},
+    // Control bytes are shown escaped, never sent raw to the terminal.
+    {{"--\x1b[2J"}, "unknown option \"--\\x1b[2J\""},
+    {{"--zoom", "1\n2"}, "got \"1\\x0a2\""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, HostOptionErrors, ::testing::ValuesIn(kBadLines));

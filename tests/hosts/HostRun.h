@@ -60,19 +60,21 @@ struct HostRun {
 
     // The usual headless run of the script with its outputs in the run's folder.
     static HostRun headless(const std::string& name, const std::string& script,
-                            const std::vector<std::string>& extra = {}) {
+                            const std::vector<std::string>& extra = {},
+                            const std::string& environment = "") {
         HostRun run = prepare(name, script);
         std::vector<std::string> arguments = {
             "--headless",          "--script", run.scriptPath(),   "--out",
             run.path("out"),       "--data",   run.path("data"),   "--audio-log",
             run.path("audio.log"), "--log",    run.path("log.txt")};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
-        run.execute(arguments);
+        run.execute(arguments, environment);
         return run;
     }
 
-    void execute(const std::vector<std::string>& arguments) {
-        std::string command = MOSSGROVE_TEST_HOST;
+    // `environment`: "NAME=value ..." put before the command.
+    void execute(const std::vector<std::string>& arguments, const std::string& environment = "") {
+        std::string command = environment + " " + MOSSGROVE_TEST_HOST;
         for (const std::string& argument : arguments) {
             command += " '" + argument + "'";
         }

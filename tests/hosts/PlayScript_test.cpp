@@ -75,6 +75,14 @@ TEST(PlayScript, LastLineWithoutNewlineAndWindowsLineEndsAreRead) {
     EXPECT_EQ(script.commands[2].name, "a.png");
 }
 
+TEST(PlayScript, AByteOrderMarkStartsTheScriptUnseen) {
+    const PlayScript script = parsePlayScript("\xEF\xBB\xBFsize 1080 1920\nwait 1\n");
+    ASSERT_EQ(script.error, "");
+    EXPECT_EQ(script.frameWidth, 1080);
+    ASSERT_EQ(script.commands.size(), 2u);
+    EXPECT_EQ(script.commands[1].line, 2);
+}
+
 struct BadScript {
     const char* text;
     const char* error;  // the start of the expected message
@@ -125,6 +133,11 @@ const BadScript kBadScripts[] = {
     {"shot a.jpg\n", "line 1: \"shot\" wants one plain file name"},
     {"shot a.png b.png\n", "line 1: \"shot\" wants one plain file name"},
     {"shot\n", "line 1: \"shot\" wants one plain file name"},
+    // Control bytes of a bad line are shown escaped, not sent raw to the terminal.
+    {"wait 1\n\x1b[2Jjump\n", "line 2: unknown command \"\\x1b[2Jjump\""},
+    {"tap 1 2\x01\n", "line 1: \"2\\x01\" is not a number"},
+    // Only the first line may carry the byte-order mark.
+    {"\xEF\xBB\xBF\xEF\xBB\xBFwait 1\n", "line 1: unknown command \"\xEF\xBB\xBFwait\""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, PlayScriptErrors, ::testing::ValuesIn(kBadScripts));

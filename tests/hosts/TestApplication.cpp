@@ -1,5 +1,11 @@
 #include "TestApplication.h"
 
+#include <csignal>
+#include <cstdlib>
+
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+
 #include "engine/audio/SoundEngine.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
@@ -71,6 +77,14 @@ engine::Scene* makeFirstScene() {
     engine::Menu* menu = engine::Menu::create(play);
     menu->setPosition(TestApplication::kButtonCentre);
     scene->addChild(menu);
+
+    // For the tests of quitting by signal: the process signals itself half a second in.
+    if (const char* raised = std::getenv("MOSSGROVE_TEST_RAISE")) {
+        const int signal = std::atoi(raised);
+        scene->runAction(
+            engine::Sequence::create(engine::DelayTime::create(0.5f),
+                                     engine::CallFunc::create([signal] { std::raise(signal); })));
+    }
     return scene;
 }
 

@@ -9,7 +9,8 @@ namespace hosttest {
 // A small application that exercises what a host must carry: a first scene with a colour
 // layer, two sprites, a label, a particle system and a menu with one image button; tapping the
 // button plays "button.ogg" and fades (1.0 s, white) to a second scene of another colour, on
-// which the back key ends the game. Design area 768 x 1024 points, no border.
+// which the back key ends the game. Design area 768 x 1024 points, no border. With
+// MOSSGROVE_TEST_RAISE=N in the environment, the first scene raises signal N after 0.5 s.
 class TestApplication : public engine::Application {
 public:
     static constexpr float kDesignWidth = 768.0f;
