@@ -20,6 +20,8 @@
 namespace mossgrove {
 namespace {
 
+constexpr const char* kTag = "host";
+
 // Every log line, as the standard-error sink shows it, appended to the --log file.
 class LogFile {
 public:
