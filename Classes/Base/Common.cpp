@@ -39,9 +39,11 @@ engine::Sprite* Common::capture(engine::Node* node) {
     canvas->end();
 
     // The display sprite carries the canvas's vertical flip, so it shows the picture upright
-    // wherever it is added. Detached, it keeps the texture alive after the canvas goes.
+    // wherever it is added. The canvas stays alive with it: it keeps its pixels over a context
+    // loss and puts them back into the same texture.
     engine::RefPtr<engine::Sprite> sprite = canvas->getSprite();
     captureSprite = sprite;
+    captureCanvas = canvas;
     sprite->removeFromParentAndCleanup(true);
     return sprite.get();
 }

@@ -55,12 +55,15 @@ TEST_F(CommonTest, SecondCaptureReleasesTheFirst) {
     engine::RefPtr<Common> common = Common::create();
     engine::RefPtr<engine::Sprite> first = common->capture(node.get());
     engine::AutoreleasePool::current().clear();
-    EXPECT_EQ(first->getReferenceCount(), 2u);  // ours and captureSprite
+    EXPECT_EQ(first->getReferenceCount(), 3u);  // ours, captureSprite and its kept canvas
+    engine::RefPtr<engine::RenderTexture> firstCanvas = common->captureCanvas;
     engine::Sprite* second = common->capture(node.get());
     engine::AutoreleasePool::current().clear();
+    EXPECT_EQ(firstCanvas->getReferenceCount(), 1u);
+    firstCanvas = nullptr;
     EXPECT_EQ(first->getReferenceCount(), 1u);
     EXPECT_EQ(common->captureSprite.get(), second);
-    EXPECT_EQ(second->getReferenceCount(), 1u);
+    EXPECT_EQ(second->getReferenceCount(), 2u);  // captureSprite and its kept canvas
 }
 
 class TestBackLayer : public BackLayer {
