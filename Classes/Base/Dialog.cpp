@@ -68,6 +68,11 @@ bool Dialog::initWithSize(const engine::Size& dialogSize, void* userData, int bu
     engine::Sprite* background = engine::Sprite::create("dialog_bg.png");
     background->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     background->setPosition(dialogSize.width * 0.5f, dialogSize.height * 0.5f);
+    if (background->getContentSize().width <= 0.0f || background->getContentSize().height <= 0.0f) {
+        // The picture could not be loaded (its loader said so): lay the box out on the size it
+        // was asked for, so that the buttons and the text stay on the screen.
+        background->setContentSize(dialogSize);
+    }
     m_contentLayer->addChild(background);
 
     m_titleLabel = engine::Label::create("", kButtonFont, 40);

@@ -17,6 +17,9 @@ class Ref;
 // does not land on one of its buttons, and, after a choice, pops out, removes itself and reports
 // the choice to its callback (once, however fast the buttons are tapped).
 //
+// The box's texts and buttons are laid out on its background picture; when that picture cannot
+// be loaded, on the dialog size asked for instead, so that both answers stay reachable.
+//
 // A caller creates it, adds it to its layer (z-order 9999 for the screens' questions), sets its
 // position to the director's visible origin, sets the texts and the callback.
 class Dialog : public engine::LayerColor {

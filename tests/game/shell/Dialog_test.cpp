@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "Classes/Base/Dialog.h"
 #include "Classes/Base/KHelper.h"
 #include "ShellFixture.h"
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
@@ -118,6 +123,49 @@ TEST_F(DialogTest, OneButtonIsCentredInTheBox) {
     // The box is 400 high and centred at 512: its buttons' row is at 0.3 of its height.
     EXPECT_NEAR(centre.y, 512.0f - 200.0f + 120.0f, 0.01f);
     EXPECT_EQ(dialog->getButtonMenu()->getChildrenCount(), 1u);
+}
+
+// Guards a dialog whose background picture cannot be loaded: its buttons and text were laid out
+// on the picture's size, zero, so "no" landed off the screen and the dialog swallowed every
+// touch. Laid out on the size it was asked for, both answers stay within reach.
+TEST_F(DialogTest, WithoutItsBackgroundBothAnswersAreReachable) {
+    // The game's images and fonts without the dialog's background.
+    const std::filesystem::path root = shelltest::freshDirectory("dialog_no_background");
+    std::filesystem::create_directories(root / "ImageSource");
+    for (const auto& entry :
+         std::filesystem::directory_iterator(shelltest::kResources + "/ImageSource")) {
+        if (entry.path().filename() != "dialog_bg.png") {
+            std::filesystem::create_symlink(entry.path(),
+                                            root / "ImageSource" / entry.path().filename());
+        }
+    }
+    std::filesystem::create_directory_symlink(shelltest::kResources + "/fonts", root / "fonts");
+    engine::FileUtils::getInstance().setDefaultResourceRootPath(root.string());
+    engine::TextureCache::getInstance().removeAllTextures();
+
+    for (bool negative : {false, true}) {
+        SCOPED_TRACE(negative ? "no" : "yes");
+        Answers answers;
+        engine::ScopedLogCapture log;
+        Dialog* dialog = show(2, &answers);
+        EXPECT_TRUE(log.contains("dialog_bg.png"));
+        engine::Node* button = negative ? dialog->getNegativeButton() : dialog->getPositiveButton();
+        const engine::Size size = button->getContentSize();
+        const engine::Vec2 centre =
+            button->convertToWorldSpace(engine::Vec2(size.width * 0.5f, size.height * 0.5f));
+        EXPECT_GT(centre.x, 0.0f);
+        EXPECT_LT(centre.x, 768.0f);
+        // The box is 400 high and centred at 512: its buttons' row is at 0.3 of its height.
+        EXPECT_NEAR(centre.y, 512.0f - 200.0f + 120.0f, 0.01f);
+        tap(button);
+        s_platform->advance(0.5);
+        EXPECT_EQ(answers.negative, negative ? 1 : 0);
+        EXPECT_EQ(answers.positive, negative ? 0 : 1);
+        EXPECT_EQ(dialog->getParent(), nullptr);
+    }
+    engine::FileUtils::getInstance().setDefaultResourceRootPath(shelltest::kResources);
+    engine::TextureCache::getInstance().removeAllTextures();
+    std::filesystem::remove_all(root);
 }
 
 TEST_F(DialogTest, TouchesOutsideTheButtonsReachNothingBelow) {
