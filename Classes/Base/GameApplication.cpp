@@ -6,6 +6,7 @@
 #include "Classes/Base/KwVisibleRect.h"
 #include "Classes/Depends/AppConfiger-x/AppConfiger.h"
 #include "Classes/Layers/MenuLayer.h"
+#include "Classes/crossplatformapi/ParentalGateLayer.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
 #include "engine/input/KeypadDispatcher.h"
@@ -25,6 +26,11 @@ const char* const kSearchPaths[] = {"ImageSource", "Music",         "en.lproj", 
 bool GameApplication::applicationDidFinishLaunching() {
     engine::Director* director = engine::Director::getInstance();
     director->getKeypadDispatcher()->addDelegate(KeypadDispatchCenter::getInstance());
+    // A grown-ups' gate takes the back key from the screen under it while it is up.
+    ParentalGateLayer::setBackKeyRoute([](engine::Ref* gate, bool open) {
+        open ? KeypadDispatchCenter::getInstance()->addDelegate(gate)
+             : KeypadDispatchCenter::getInstance()->removeDelegate(gate);
+    });
 
     engine::UserDefault* store = engine::UserDefault::getInstance();
     if (!store->getBoolForKey("IsFistLoading")) {

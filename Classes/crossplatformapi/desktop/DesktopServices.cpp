@@ -3,8 +3,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "Classes/crossplatformapi/ParentalGateLayer.h"
 #include "Classes/crossplatformapi/desktop/AlertToast.h"
-#include "Classes/crossplatformapi/desktop/ParentalGateLayer.h"
 #include "Classes/crossplatformapi/desktop/PicturesFolder.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -14,9 +14,9 @@
 namespace {
 
 constexpr const char* kTag = "from jni";
-// Above anything a screen adds; the gate above a toast.
+// Above anything a screen adds; the gate (ParentalGateLayer::Z_ORDER) above a toast.
 constexpr int kToastZOrder = 1 << 20;
-constexpr int kGateZOrder = kToastZOrder + 1;
+static_assert(kToastZOrder < ParentalGateLayer::Z_ORDER);
 
 // xdg-open in a grandchild, so that nothing is left to reap: the child exits at once and the
 // grandchild belongs to init. No shell is involved; the path is one argument.
@@ -70,26 +70,19 @@ bool DesktopServices::openPageBehindGate(const std::string& pageName) {
     if (isGateOpen()) {
         return false;
     }
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (!scene) {
+    if (!engine::Director::getInstance()->getRunningScene()) {
         ENGINE_LOG_ERROR(kTag, "no running scene for the parental gate of %s", pageName.c_str());
         return false;
     }
-    auto* gate = ParentalGateLayer::create([this, pageName] { openShippedPage(pageName); });
-    if (!gate) {
-        return false;
-    }
-    m_gate = gate;
-    scene->addChild(gate, kGateZOrder);
-    return true;
+    return ParentalGateLayer::openOverRunningScene([this, pageName] { openShippedPage(pageName); });
 }
 
 bool DesktopServices::isGateOpen() const {
-    return m_gate && m_gate->isRunning();
+    return ParentalGateLayer::getOpenGate() != nullptr;
 }
 
 ParentalGateLayer* DesktopServices::getOpenGate() const {
-    return isGateOpen() ? m_gate.get() : nullptr;
+    return ParentalGateLayer::getOpenGate();
 }
 
 bool DesktopServices::openShippedPage(const std::string& pageName) {

@@ -3,9 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/base/RefPtr.h"
-
-#include "Classes/crossplatformapi/desktop/ParentalGateLayer.h"
+#include "Classes/crossplatformapi/ParentalGateLayer.h"
 
 // The desktop and headless hosts' side of the platform services, with no phone host behind
 // them. The host sets these from its command line before the game starts. Engine thread only.
@@ -37,9 +35,9 @@ public:
     void showAlert(const std::string& text);
     void setToastsEnabled(bool enabled) { m_toastsEnabled = enabled; }
 
-    // Shows the parental gate over the running scene; once a grown-up passes it, opens the page
-    // (a bare file name such as "privacy.html", found through the search paths). False when no
-    // scene is running or a gate is already open.
+    // Shows the grown-ups' gate (ParentalGateLayer) over the running scene; once a grown-up passes
+    // it, opens the page (a bare file name such as "privacy.html", found through the search paths).
+    // False when no scene is running or a gate is already open.
     bool openPageBehindGate(const std::string& pageName);
     bool isGateOpen() const;
     // The open gate, or nullptr.
@@ -57,7 +55,5 @@ private:
     bool m_denyPermissions = false;
     bool m_headless = false;
     bool m_toastsEnabled = true;
-    // Kept after it closes; open while it is in the running scene.
-    engine::RefPtr<ParentalGateLayer> m_gate;
     std::function<void(const std::string&)> m_alertListener;
 };

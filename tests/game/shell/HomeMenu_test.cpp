@@ -202,7 +202,14 @@ TEST(HomeMenuPages, PrivacyPolicyAndMoreGamesReachThePlatform) {
     EXPECT_EQ(countContaining(run.log, "would open"), 2);
     EXPECT_EQ(countContaining(run.log, "privacy.html"), 1);
     EXPECT_EQ(countContaining(run.log, "moregames.html"), 1);
-    EXPECT_EQ(countContaining(run.audio, "playEffect Music/button.ogg"), 2);
+    EXPECT_EQ(countContaining(run.log, "gate closed by the back key"), 1);
+    EXPECT_EQ(countContaining(run.audio, "playEffect Music/button.ogg"), 3);
+
+    // The back key went to the gate alone: the sky is as bare as once both pages are done, not
+    // darkened by a quit question under the gate.
+    const Rgb sky = meanColour(run.shot("back-home.png").get(), 384, 150);
+    EXPECT_TRUE(near(meanColour(run.shot("after-back.png").get(), 384, 150), sky, 3))
+        << meanColour(run.shot("after-back.png").get(), 384, 150) << " instead of " << sky;
 }
 
 // Random taps, fast, over the home menu and its question, with back keys mixed in: the game
