@@ -14,12 +14,12 @@ void NotificationCenter::addObserver(void* target, NotificationCallback callback
     if (hasObserver(target, name)) {
         return;
     }
-    m_observers.push_back(
-        new Observer{target, name, std::move(callback), sender, false, m_generation});
+    m_observers.push_back(std::make_unique<Observer>(
+        Observer{target, name, std::move(callback), sender, false, m_generation}));
 }
 
 void NotificationCenter::removeObserver(void* target, const std::string& name) {
-    for (Observer* observer : m_observers) {
+    for (const std::unique_ptr<Observer>& observer : m_observers) {
         if (!observer->removed && observer->target == target && observer->name == name) {
             observer->removed = true;
         }
@@ -29,7 +29,7 @@ void NotificationCenter::removeObserver(void* target, const std::string& name) {
 
 int NotificationCenter::removeAllObservers(void* target) {
     int removed = 0;
-    for (Observer* observer : m_observers) {
+    for (const std::unique_ptr<Observer>& observer : m_observers) {
         if (!observer->removed && observer->target == target) {
             observer->removed = true;
             ++removed;
@@ -40,9 +40,10 @@ int NotificationCenter::removeAllObservers(void* target) {
 }
 
 bool NotificationCenter::hasObserver(void* target, const std::string& name) const {
-    return std::any_of(m_observers.begin(), m_observers.end(), [&](const Observer* o) {
-        return !o->removed && o->target == target && o->name == name;
-    });
+    return std::any_of(m_observers.begin(), m_observers.end(),
+                       [&](const std::unique_ptr<Observer>& o) {
+                           return !o->removed && o->target == target && o->name == name;
+                       });
 }
 
 void NotificationCenter::postNotification(const std::string& name, Ref* object) {
@@ -50,7 +51,7 @@ void NotificationCenter::postNotification(const std::string& name, Ref* object) 
     const unsigned long long generation = m_generation++;
     ++m_postDepth;
     for (size_t i = 0; i < m_observers.size(); ++i) {
-        Observer* observer = m_observers[i];
+        Observer* observer = m_observers[i].get();
         if (observer->removed || observer->generation > generation || observer->name != name) {
             continue;
         }
@@ -67,13 +68,8 @@ void NotificationCenter::compact() {
     if (m_postDepth > 0) {
         return;
     }
-    auto it = std::remove_if(m_observers.begin(), m_observers.end(), [](Observer* o) {
-        if (o->removed) {
-            delete o;
-            return true;
-        }
-        return false;
-    });
+    auto it = std::remove_if(m_observers.begin(), m_observers.end(),
+                             [](const std::unique_ptr<Observer>& o) { return o->removed; });
     m_observers.erase(it, m_observers.end());
 }
 

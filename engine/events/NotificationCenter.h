@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,9 @@ private:
     };
     void compact();
 
-    std::vector<Observer*> m_observers;
+    // Owned here, so observers still registered when the program ends are freed with the
+    // centre (a canvas kept for the whole run keeps its two observers until then).
+    std::vector<std::unique_ptr<Observer>> m_observers;
     int m_postDepth = 0;
     unsigned long long m_generation = 0;
 };

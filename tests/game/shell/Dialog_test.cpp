@@ -148,6 +148,7 @@ TEST_F(DialogTest, WithoutItsBackgroundBothAnswersAreReachable) {
         Answers answers;
         engine::ScopedLogCapture log;
         Dialog* dialog = show(2, &answers);
+        engine::RefPtr<Dialog> held(dialog);
         EXPECT_TRUE(log.contains("dialog_bg.png"));
         engine::Node* button = negative ? dialog->getNegativeButton() : dialog->getPositiveButton();
         const engine::Size size = button->getContentSize();
@@ -161,7 +162,7 @@ TEST_F(DialogTest, WithoutItsBackgroundBothAnswersAreReachable) {
         s_platform->advance(0.5);
         EXPECT_EQ(answers.negative, negative ? 1 : 0);
         EXPECT_EQ(answers.positive, negative ? 0 : 1);
-        EXPECT_EQ(dialog->getParent(), nullptr);
+        EXPECT_EQ(held->getParent(), nullptr);
     }
     engine::FileUtils::getInstance().setDefaultResourceRootPath(shelltest::kResources);
     engine::TextureCache::getInstance().removeAllTextures();
