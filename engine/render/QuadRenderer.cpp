@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 #include "engine/render/GLCheck.h"
 #include "engine/render/GLContext.h"
@@ -168,6 +169,9 @@ void QuadRenderer::flush() {
                  GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_indices.size()), GL_UNSIGNED_SHORT,
                    nullptr);
+    if (m_capture) {
+        capture();
+    }
     // Code that draws from client memory must not find our buffers bound.
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
@@ -180,6 +184,28 @@ void QuadRenderer::flush() {
     m_texture = nullptr;
     m_program = nullptr;
     m_flushing = false;
+}
+
+void QuadRenderer::capture() {
+    CapturedBatch batch;
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    batch.framebuffer = static_cast<GLuint>(framebuffer);
+    if (m_texture) {
+        batch.texture = m_texture->getName();
+        batch.textureWidth = m_texture->getPixelsWide();
+        batch.textureHeight = m_texture->getPixelsHigh();
+    }
+    batch.program = m_program->getProgram();
+    GLProgramCache& cache = GLProgramCache::getInstance();
+    batch.standardProgram =
+        m_program.get() == cache.getGLProgram(GLProgram::SHADER_POSITION_TEXTURE_COLOR) ||
+        m_program.get() == cache.getGLProgram(GLProgram::SHADER_POSITION_COLOR);
+    batch.blend = m_blend;
+    batch.projection = m_projection;
+    batch.vertices = m_vertices;
+    batch.indices = m_indices;
+    m_capture->push_back(std::move(batch));
 }
 
 void QuadRenderer::setProjection(const Mat4& projection) {

@@ -25,6 +25,20 @@ struct Quad {
     V3F_C4B_T2F tl, bl, tr, br;
 };
 
+// One draw call as the renderer sent it, for benchmarks that replay a frame in plain GL.
+struct CapturedBatch {
+    GLuint framebuffer = 0;  // bound when the call was made
+    GLuint texture = 0;      // 0: untextured triangles
+    int textureWidth = 0;
+    int textureHeight = 0;
+    GLuint program = 0;
+    bool standardProgram = true;  // one of the two built-in programs
+    BlendFunc blend = BlendFunc::ALPHA_PREMULTIPLIED;
+    Mat4 projection;
+    std::vector<V3F_C4B_T2F> vertices;
+    std::vector<GLushort> indices;
+};
+
 // The one path by which the engine draws. Vertices arrive already transformed into the space of
 // the current projection (nodes transform on the CPU) with premultiplied colours. Consecutive
 // draws with the same texture, program and blend function are gathered and sent as one
@@ -54,6 +68,18 @@ public:
     void setBatchingEnabled(bool enabled);
     bool isBatchingEnabled() const { return m_batching; }
 
+    // While a list is set, every draw call is also appended to it (benchmarks only: it reads
+    // GL state back). nullptr stops capturing.
+    void setCapture(std::vector<CapturedBatch>* list) {
+        flush();
+        m_capture = list;
+    }
+
+    // Off: nodes draw what they would draw without culling, such as canvases that hold
+    // nothing (for measuring what culling saves). On by default.
+    void setCullingEnabled(bool enabled) { m_culling = enabled; }
+    bool isCullingEnabled() const { return m_culling; }
+
     int getDrawCallsThisFrame() const { return m_drawCalls; }
     int getQuadsThisFrame() const { return m_quads; }
     int getDrawCallsLastFrame() const { return m_lastDrawCalls; }
@@ -70,10 +96,13 @@ private:
     QuadRenderer() = default;
     void beginBatch(Texture2D* texture, GLProgram* program, BlendFunc blend);
     void ensureBuffers();
+    void capture();
 
     Mat4 m_projection;
     bool m_batching = true;
+    bool m_culling = true;
     bool m_flushing = false;
+    std::vector<CapturedBatch>* m_capture = nullptr;
 
     std::vector<V3F_C4B_T2F> m_vertices;
     std::vector<GLushort> m_indices;

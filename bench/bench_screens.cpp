@@ -1,0 +1,627 @@
+// The game itself on a 1080 x 1920 headless frame, driven through its buttons as a child would:
+// home, the white man, the grooming screen, dress-up with a hairstyle from the chooser, the show
+// screen, a pen stroke, the photo, and home again after the question.
+//
+//   bench_screens                  the first frame, the three screens' frames and the photo
+//   bench_screens --playthroughs N peak memory after play-through 1, 10, 20... and N, with
+//                                  nothing measured on the way (a fresh process for each N)
+//
+// Frames: for the grooming, dress-up and show screens, each sample is one game frame (every
+// frame drawn, GL finished) paired with two plain-GL replays of a captured draw list in the
+// same state: the full list the screen's nodes give with the engine's culling off (every
+// canvas, every picture's whole quad), and the list the engine now sends. A replay uses its
+// own two programs, one vertex buffer, and copies of the textures uploaded as plain textures
+// (a texture that was rendered into costs far more to sample on Mesa's software rasteriser),
+// so it is the floor that the list itself costs. Reported: medians in ms and the medians of
+// the per-sample ratios.
+//
+// The photo: the tap's own frame (the touch handled and the next frame drawn), every frame
+// after it until the photo is on disk, and the time from the tap to the file against a
+// read-back plus JPEG encode and write of the same canvas alone.
+//
+// Memory: VmHWM (peak resident set) from /proc/self/status.
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "Classes/Base/AudioEngine.h"
+#include "Classes/Base/Dialog.h"
+#include "Classes/Base/GameApplication.h"
+#include "Classes/COM/TSprite.h"
+#include "Classes/Layers/ChooseLayer.h"
+#include "Classes/Layers/DrassUpUILayer.h"
+#include "Classes/Layers/DrssUpLayer.h"
+#include "Classes/Layers/GameScene.h"
+#include "Classes/Layers/GameUILayer.h"
+#include "Classes/Layers/MenuLayer.h"
+#include "Classes/Layers/SelectLayer.h"
+#include "Classes/Layers/ShowLayer.h"
+#include "Classes/Layers/ShowUILayer.h"
+#include "Classes/crossplatformapi/desktop/DesktopServices.h"
+#include "engine/audio/SilentAudioBackend.h"
+#include "engine/audio/SoundEngine.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Random.h"
+#include "engine/director/Director.h"
+#include "engine/director/GLView.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/Image.h"
+#include "engine/io/UserDefault.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/render/QuadRenderer.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemSprite.h"
+#include "engine/scene/RenderTexture.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+using engine::CapturedBatch;
+using engine::Director;
+using engine::Node;
+using engine::QuadRenderer;
+using engine::Vec2;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWidth = 1080;
+constexpr int kHeight = 1920;
+constexpr int kSamples = 40;
+
+const Clock::time_point g_start = Clock::now();
+
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0.0;
+    }
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double peakRssMiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::atof(line.c_str() + 6) / 1024.0;
+        }
+    }
+    return 0.0;
+}
+
+double rssMiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::atof(line.c_str() + 6) / 1024.0;
+        }
+    }
+    return 0.0;
+}
+
+// Draws captured lists with plain GL.
+class Replayer {
+public:
+    bool init() {
+        const char* vertex = R"(#version 100
+attribute vec4 a_position;
+attribute vec4 a_color;
+attribute vec2 a_texCoord;
+uniform mat4 u_mvp;
+varying vec4 v_color;
+varying vec2 v_texCoord;
+void main() {
+    gl_Position = u_mvp * a_position;
+    v_color = a_color;
+    v_texCoord = a_texCoord;
+})";
+        const char* textured = R"(#version 100
+precision mediump float;
+varying vec4 v_color;
+varying vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main() { gl_FragColor = v_color * texture2D(u_texture, v_texCoord); })";
+        const char* coloured = R"(#version 100
+precision mediump float;
+varying vec4 v_color;
+varying vec2 v_texCoord;
+void main() { gl_FragColor = v_color; })";
+        m_textured = link(vertex, textured);
+        m_coloured = link(vertex, coloured);
+        glGenBuffers(1, &m_vertexBuffer);
+        glGenBuffers(1, &m_indexBuffer);
+        return m_textured && m_coloured;
+    }
+
+    // Points the list's textures at plain copies of their pixels.
+    void useCopies(std::vector<CapturedBatch>& list) {
+        for (CapturedBatch& batch : list) {
+            if (batch.texture) {
+                batch.texture = copyOf(batch.texture, batch.textureWidth, batch.textureHeight);
+            }
+        }
+    }
+
+    // Draws the batches that went to `framebuffer`, after clearing it as the director does.
+    void draw(const std::vector<CapturedBatch>& list, GLuint framebuffer) {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glViewport(0, 0, kWidth, kHeight);
+        const engine::Color4F& clear = Director::getInstance()->getClearColor();
+        glClearColor(clear.r, clear.g, clear.b, clear.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_BLEND);
+        glActiveTexture(GL_TEXTURE0);
+        glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
+        for (const CapturedBatch& batch : list) {
+            if (batch.framebuffer != framebuffer) {
+                continue;
+            }
+            const GLuint program = !batch.standardProgram ? batch.program
+                                   : batch.texture        ? m_textured
+                                                          : m_coloured;
+            glUseProgram(program);
+            const GLint mvp = glGetUniformLocation(
+                program, batch.standardProgram ? "u_mvp" : "u_MVPMatrix");
+            glUniformMatrix4fv(mvp, 1, GL_FALSE, batch.projection.m);
+            glBlendFunc(batch.blend.src, batch.blend.dst);
+            glBindTexture(GL_TEXTURE_2D, batch.texture);
+            constexpr GLsizei stride = sizeof(engine::V3F_C4B_T2F);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch.vertices.size() * stride),
+                         batch.vertices.data(), GL_STREAM_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(batch.indices.size() * 2),
+                         batch.indices.data(), GL_STREAM_DRAW);
+            glEnableVertexAttribArray(0);
+            glEnableVertexAttribArray(1);
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+            glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                                  reinterpret_cast<const void*>(12));
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(16));
+            glDrawElements(GL_TRIANGLES, GLsizei(batch.indices.size()), GL_UNSIGNED_SHORT,
+                           nullptr);
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        QuadRenderer::getInstance().invalidateStateCache();
+    }
+
+private:
+    GLuint copyOf(GLuint texture, int width, int height) {
+        for (const auto& [original, copy] : m_copies) {
+            if (original == texture) {
+                return copy;
+            }
+        }
+        std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
+        GLint previous = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+        GLuint framebuffer = 0;
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+        glDeleteFramebuffers(1, &framebuffer);
+        GLuint copy = 0;
+        glGenTextures(1, &copy);
+        glBindTexture(GL_TEXTURE_2D, copy);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pixels.data());
+        m_copies.emplace_back(texture, copy);
+        return copy;
+    }
+
+    static GLuint compile(GLenum type, const char* source) {
+        const GLuint shader = glCreateShader(type);
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+        return shader;
+    }
+    static GLuint link(const char* vertex, const char* fragment) {
+        const GLuint program = glCreateProgram();
+        glAttachShader(program, compile(GL_VERTEX_SHADER, vertex));
+        glAttachShader(program, compile(GL_FRAGMENT_SHADER, fragment));
+        glBindAttribLocation(program, 0, "a_position");
+        glBindAttribLocation(program, 1, "a_color");
+        glBindAttribLocation(program, 2, "a_texCoord");
+        glLinkProgram(program);
+        GLint linked = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &linked);
+        if (!linked) {
+            return 0;
+        }
+        glUseProgram(program);
+        glUniform1i(glGetUniformLocation(program, "u_texture"), 0);
+        return program;
+    }
+
+    GLuint m_textured = 0;
+    GLuint m_coloured = 0;
+    GLuint m_vertexBuffer = 0;
+    GLuint m_indexBuffer = 0;
+    std::vector<std::pair<GLuint, GLuint>> m_copies;
+};
+
+struct ListSize {
+    int calls = 0;
+    int quads = 0;
+};
+
+ListSize sizeOf(const std::vector<CapturedBatch>& list, GLuint framebuffer) {
+    ListSize size;
+    for (const CapturedBatch& batch : list) {
+        if (batch.framebuffer == framebuffer) {
+            ++size.calls;
+            size.quads += int(batch.indices.size() / 6);
+        }
+    }
+    return size;
+}
+
+class Bench {
+public:
+    bool start() {
+        const std::string root = MOSSGROVE_SOURCE_DIR;
+        m_work = std::filesystem::temp_directory_path() /
+                 ("bench_screens_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(m_work);
+        std::filesystem::create_directories(m_work / "data");
+        engine::FileUtils::getInstance().setDefaultResourceRootPath(root + "/Resources");
+        engine::UserDefault::setStorageDirectory((m_work / "data").string());
+        engine::SoundEngine::setBackend(std::make_shared<engine::SilentAudioBackend>());
+        DesktopServices* services = DesktopServices::getInstance();
+        services->setAlbumRoot((m_work / "album").string());
+        services->setHeadless(true);
+        services->setToastsEnabled(false);
+        engine::Random::shared().setSeed(1);
+
+        engine::HeadlessPlatform::Options options;
+        options.frameWidth = kWidth;
+        options.frameHeight = kHeight;
+        options.drawEveryFrame = true;
+        m_platform = engine::HeadlessPlatform::create(options);
+        if (!m_platform) {
+            std::fprintf(stderr, "bench_screens: no headless GL context\n");
+            return false;
+        }
+        m_app = std::make_unique<GameApplication>();
+        m_app->applicationDidFinishLaunching();
+        m_platform->step(1);
+        glFinish();
+        m_firstFrameMs = msSince(g_start);
+        m_screen = Director::getInstance()->getScreenFramebuffer();
+        return m_replayer.init();
+    }
+
+    ~Bench() {
+        m_platform.reset();
+        std::filesystem::remove_all(m_work);
+    }
+
+    double firstFrameMs() const { return m_firstFrameMs; }
+
+    // One play-through from the home menu back to it. With `measure`, the three screens'
+    // frames and the photo are measured on the way.
+    bool playThrough(bool measure) {
+        wait(0.5);
+        if (!tapItem(layer<MenuLayer>() ? layer<MenuLayer>()->getMainMenu() : nullptr,
+                     MenuLayer::kTagPlay)) {
+            return fail("home: no play button");
+        }
+        wait(1.5);
+        if (!tapItem(layer<SelectLayer>() ? layer<SelectLayer>()->getModelMenu() : nullptr,
+                     SelectLayer::kTagWhite)) {
+            return fail("selection: no white man");
+        }
+        wait(1.5);
+        GameScene* game = GameScene::shareGameScene();
+        if (!game || !game->getUILayer()) {
+            return fail("no grooming screen");
+        }
+        if (measure) {
+            frames("grooming");
+        }
+        for (int page = 0; page < 4; ++page) {
+            tapItem(game->getUILayer()->getMenu(), GameUILayer::kTagNext);
+            wait(page < 3 ? 0.4 : 1.5);
+        }
+        DrssUpLayer* dress = layer<DrssUpLayer>();
+        if (!dress) {
+            return fail("no dress-up screen");
+        }
+        if (measure) {
+            frames("dress-up");
+        }
+        tapItem(dress->getTypeMenu(), 1);
+        wait(0.5);
+        ChooseLayer* chooser = find<ChooseLayer>(Director::getInstance()->getRunningScene());
+        if (!chooser || chooser->getIcons().size() < 3) {
+            return fail("no chooser");
+        }
+        tapNode(chooser->getIcons()[2].get());
+        wait(1.5);
+        dress = layer<DrssUpLayer>();
+        if (!dress) {
+            return fail("the chooser did not return to dress-up");
+        }
+        tapItem(dress->getUILayer()->getMenu(), DrassUpUILayer::kTagNext);
+        wait(1.5);
+        ShowLayer* show = layer<ShowLayer>();
+        if (!show || !show->getUILayer()) {
+            return fail("no show screen");
+        }
+        ShowUILayer* ui = show->getUILayer();
+        tapItem(ui->getMainMenu(), ShowUILayer::kTagPen);
+        wait(0.2);
+        drag(Vec2(300, 600), Vec2(460, 640), 0.5);
+        wait(0.2);
+        if (measure) {
+            frames("show");
+            photo(ui);
+        } else {
+            tapItem(ui->getMainMenu(), ShowUILayer::kTagPhoto);
+        }
+        wait(2.0);
+        tapItem(ui->getMainMenu(), ShowUILayer::kTagHome);
+        wait(0.5);
+        Dialog* question = find<Dialog>(Director::getInstance()->getRunningScene());
+        if (!question) {
+            return fail("no home question");
+        }
+        tapNode(question->getPositiveButton());
+        wait(1.5);
+        if (!layer<MenuLayer>()) {
+            return fail("not home again");
+        }
+        std::filesystem::remove_all(m_work / "album");
+        return true;
+    }
+
+private:
+    static bool fail(const char* what) {
+        std::fprintf(stderr, "bench_screens: %s\n", what);
+        return false;
+    }
+
+    template <typename T>
+    static T* find(Node* root) {
+        if (!root) {
+            return nullptr;
+        }
+        if (auto* found = dynamic_cast<T*>(root)) {
+            return found;
+        }
+        for (Node* child : root->getChildren()) {
+            if (T* found = find<T>(child)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
+    template <typename T>
+    static T* layer() {
+        return find<T>(Director::getInstance()->getRunningScene());
+    }
+
+    void wait(double seconds) {
+        m_platform->setDrawEveryFrame(false);
+        m_platform->advance(seconds);
+        m_platform->setDrawEveryFrame(true);
+    }
+
+    static Vec2 toFrame(Vec2 world) {
+        engine::GLView* view = Director::getInstance()->getOpenGLView();
+        const Vec2 origin = view->getVisibleOrigin();
+        const float scale = view->getScaleX();
+        return {(world.x - origin.x) * scale, kHeight - (world.y - origin.y) * scale};
+    }
+
+    void tapAt(Vec2 world) {
+        const Vec2 f = toFrame(world);
+        m_platform->touchBegan(0, f.x, f.y);
+        m_platform->step(1);
+        m_platform->touchEnded(0, f.x, f.y);
+    }
+
+    void tapNode(Node* node) {
+        if (node) {
+            const engine::Size size = node->getContentSize();
+            tapAt(node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)));
+        }
+    }
+
+    bool tapItem(engine::Menu* menu, int tag) {
+        Node* item = menu ? menu->getChildByTag(tag) : nullptr;
+        tapNode(item);
+        return item != nullptr;
+    }
+
+    void drag(Vec2 from, Vec2 to, double seconds) {
+        const int steps = int(seconds * 60);
+        Vec2 f = toFrame(from);
+        m_platform->touchBegan(0, f.x, f.y);
+        for (int i = 1; i <= steps; ++i) {
+            m_platform->step(1);
+            f = toFrame(from + (to - from) * (float(i) / float(steps)));
+            m_platform->touchMoved(0, f.x, f.y);
+        }
+        m_platform->touchEnded(0, f.x, f.y);
+    }
+
+    std::vector<CapturedBatch> capture(bool culling) {
+        QuadRenderer& renderer = QuadRenderer::getInstance();
+        std::vector<CapturedBatch> list;
+        renderer.setCullingEnabled(culling);
+        renderer.setCapture(&list);
+        m_platform->step(1);
+        renderer.setCapture(nullptr);
+        renderer.setCullingEnabled(true);
+        glFinish();
+        return list;
+    }
+
+    void frames(const char* screen) {
+        m_platform->step(10);
+        std::vector<CapturedBatch> full = capture(false);
+        std::vector<CapturedBatch> now = capture(true);
+        m_replayer.useCopies(full);
+        m_replayer.useCopies(now);
+        std::vector<double> game, fullReplay, nowReplay, toFull, toNow;
+        for (int i = 0; i < kSamples; ++i) {
+            glFinish();
+            Clock::time_point t = Clock::now();
+            m_platform->step(1);
+            glFinish();
+            game.push_back(msSince(t));
+            t = Clock::now();
+            m_replayer.draw(full, m_screen);
+            glFinish();
+            fullReplay.push_back(msSince(t));
+            t = Clock::now();
+            m_replayer.draw(now, m_screen);
+            glFinish();
+            nowReplay.push_back(msSince(t));
+            toFull.push_back(game.back() / fullReplay.back());
+            toNow.push_back(game.back() / nowReplay.back());
+        }
+        const ListSize fullSize = sizeOf(full, m_screen);
+        const ListSize nowSize = sizeOf(now, m_screen);
+        std::printf(
+            "%-9s frame %7.2f ms | full list %7.2f ms (%2d calls, %3d quads) | now %7.2f ms "
+            "(%2d calls, %3d quads) | frame/full %.2fx  frame/now %.2fx\n",
+            screen, median(game), median(fullReplay), fullSize.calls, fullSize.quads,
+            median(nowReplay), nowSize.calls, nowSize.quads, median(toFull), median(toNow));
+        std::fflush(stdout);
+    }
+
+    std::string photoFile() const {
+        std::error_code error;
+        for (const auto& entry :
+             std::filesystem::recursive_directory_iterator(m_work / "album", error)) {
+            if (entry.path().extension() == ".jpg") {
+                return entry.path().string();
+            }
+        }
+        return {};
+    }
+
+    void photo(ShowUILayer* ui) {
+        Node* item = ui->getMainMenu()->getChildByTag(ShowUILayer::kTagPhoto);
+        const engine::Size size = item->getContentSize();
+        const Vec2 f = toFrame(item->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)));
+        m_platform->touchBegan(0, f.x, f.y);
+        m_platform->step(1);
+        glFinish();
+        // The tap's frame: the touch's end is handled before the frame that follows it.
+        const Clock::time_point tap = Clock::now();
+        m_platform->touchEnded(0, f.x, f.y);
+        m_platform->step(1);
+        glFinish();
+        const double tapFrame = msSince(tap);
+        double worstAfter = 0.0;
+        int framesAfter = 0;
+        double onDisk = -1.0;
+        // Frames go on as a host runs them; the file is looked for between them.
+        while (msSince(tap) < 3000.0) {
+            if (!photoFile().empty()) {
+                onDisk = msSince(tap);
+                break;
+            }
+            const Clock::time_point t = Clock::now();
+            m_platform->step(1);
+            glFinish();
+            worstAfter = std::max(worstAfter, msSince(t));
+            ++framesAfter;
+            if (!photoFile().empty()) {
+                onDisk = msSince(tap);
+                break;
+            }
+        }
+        // The reference: the same canvas read back, encoded and written, nothing else.
+        const engine::Size canvasSize = ui->getContentSize();
+        engine::RenderTexture* canvas =
+            engine::RenderTexture::create(int(canvasSize.width), int(canvasSize.height));
+        std::vector<double> alone;
+        for (int i = 0; i < 5 && canvas; ++i) {
+            canvas->begin();
+            ui->getParent()->visit();
+            canvas->end();
+            glFinish();
+            const Clock::time_point t = Clock::now();
+            engine::Image* image = canvas->newImage();
+            image->saveToFile((m_work / "alone.jpg").string(), true);
+            alone.push_back(msSince(t));
+        }
+        std::printf(
+            "photo     tap frame %6.2f ms | %d frames until on disk, worst %6.2f ms | tap to "
+            "disk %6.2f ms | read-back+encode alone %6.2f ms | ratio %.2fx\n",
+            tapFrame, framesAfter, worstAfter, onDisk, median(alone),
+            onDisk / std::max(median(alone), 0.001));
+        std::fflush(stdout);
+    }
+
+    std::filesystem::path m_work;
+    std::unique_ptr<engine::HeadlessPlatform> m_platform;
+    std::unique_ptr<GameApplication> m_app;
+    Replayer m_replayer;
+    GLuint m_screen = 0;
+    double m_firstFrameMs = 0.0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int playThroughs = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--playthroughs") == 0 && i + 1 < argc) {
+            playThroughs = std::atoi(argv[++i]);
+        } else {
+            std::fprintf(stderr, "usage: bench_screens [--playthroughs N]\n");
+            return 2;
+        }
+    }
+    engine::AutoreleasePool pool;
+    Bench bench;
+    if (!bench.start()) {
+        return 1;
+    }
+    if (playThroughs <= 0) {
+        std::printf("first frame %.1f ms after start\n", bench.firstFrameMs());
+        return bench.playThrough(true) ? 0 : 1;
+    }
+    for (int i = 1; i <= playThroughs; ++i) {
+        if (!bench.playThrough(false)) {
+            return 1;
+        }
+        if (i == 1 || i % 10 == 0 || i == playThroughs) {
+            std::printf("play-through %3d: peak RSS %.1f MiB, now %.1f MiB\n", i, peakRssMiB(),
+                        rssMiB());
+            std::fflush(stdout);
+        }
+    }
+    return 0;
+}
