@@ -22,6 +22,7 @@
 // Memory: VmHWM (peak resident set) from /proc/self/status.
 #include <GLES2/gl2.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -32,7 +33,6 @@
 #include <memory>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "Classes/Base/AudioEngine.h"
@@ -176,8 +176,8 @@ void main() { gl_FragColor = v_color; })";
                                    : batch.texture        ? m_textured
                                                           : m_coloured;
             glUseProgram(program);
-            const GLint mvp = glGetUniformLocation(
-                program, batch.standardProgram ? "u_mvp" : "u_MVPMatrix");
+            const GLint mvp =
+                glGetUniformLocation(program, batch.standardProgram ? "u_mvp" : "u_MVPMatrix");
             glUniformMatrix4fv(mvp, 1, GL_FALSE, batch.projection.m);
             glBlendFunc(batch.blend.src, batch.blend.dst);
             glBindTexture(GL_TEXTURE_2D, batch.texture);
@@ -194,8 +194,7 @@ void main() { gl_FragColor = v_color; })";
                                   reinterpret_cast<const void*>(12));
             glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                                   reinterpret_cast<const void*>(16));
-            glDrawElements(GL_TRIANGLES, GLsizei(batch.indices.size()), GL_UNSIGNED_SHORT,
-                           nullptr);
+            glDrawElements(GL_TRIANGLES, GLsizei(batch.indices.size()), GL_UNSIGNED_SHORT, nullptr);
         }
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
@@ -488,9 +487,17 @@ private:
         m_platform->step(10);
         std::vector<CapturedBatch> full = capture(false);
         std::vector<CapturedBatch> now = capture(true);
+        const std::vector<CapturedBatch> nowOwn = now;
+        if (std::getenv("BENCH_DUMP")) {
+            for (const CapturedBatch& b : now) {
+                std::printf("  fb %u tex %u %dx%d quads %zu blend %x %x\n", b.framebuffer,
+                            b.texture, b.textureWidth, b.textureHeight, b.indices.size() / 6,
+                            b.blend.src, b.blend.dst);
+            }
+        }
         m_replayer.useCopies(full);
         m_replayer.useCopies(now);
-        std::vector<double> game, fullReplay, nowReplay, toFull, toNow;
+        std::vector<double> game, fullReplay, nowReplay, ownReplay, toFull, toNow;
         for (int i = 0; i < kSamples; ++i) {
             glFinish();
             Clock::time_point t = Clock::now();
@@ -505,6 +512,10 @@ private:
             m_replayer.draw(now, m_screen);
             glFinish();
             nowReplay.push_back(msSince(t));
+            t = Clock::now();
+            m_replayer.draw(nowOwn, m_screen);
+            glFinish();
+            ownReplay.push_back(msSince(t));
             toFull.push_back(game.back() / fullReplay.back());
             toNow.push_back(game.back() / nowReplay.back());
         }
@@ -512,9 +523,11 @@ private:
         const ListSize nowSize = sizeOf(now, m_screen);
         std::printf(
             "%-9s frame %7.2f ms | full list %7.2f ms (%2d calls, %3d quads) | now %7.2f ms "
-            "(%2d calls, %3d quads) | frame/full %.2fx  frame/now %.2fx\n",
+            "(%2d calls, %3d quads) | now with its own textures %7.2f ms | frame/full %.2fx  "
+            "frame/now %.2fx\n",
             screen, median(game), median(fullReplay), fullSize.calls, fullSize.quads,
-            median(nowReplay), nowSize.calls, nowSize.quads, median(toFull), median(toNow));
+            median(nowReplay), nowSize.calls, nowSize.quads, median(ownReplay), median(toFull),
+            median(toNow));
         std::fflush(stdout);
     }
 

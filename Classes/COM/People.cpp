@@ -134,7 +134,8 @@ std::vector<RenderTexture*> People::layers() const {
 void People::keepLayers() {
     m_keptLayers.clear();
     for (RenderTexture* layer : layers()) {
-        m_keptLayers.emplace_back(layer->newImage());
+        // An empty layer comes back empty from its re-created frame buffer.
+        m_keptLayers.emplace_back(layer->holdsSomething() ? layer->newImage() : nullptr);
     }
 }
 

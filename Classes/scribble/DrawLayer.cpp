@@ -17,6 +17,12 @@ constexpr int kCursorZOrder = 1;
 // Far beyond any screen: a jump this long is bad input, not a stroke worth a million stamps.
 constexpr float kLongestSegment = 65536.0f;
 
+// A brush that adds nothing of itself (the eraser) leaves an empty canvas empty: not drawn, so
+// that the canvas goes on holding nothing.
+bool changesNothing(const engine::Sprite* brush, const engine::RenderTexture* canvas) {
+    return !canvas->holdsSomething() && brush->getBlendFunc().src == GL_ZERO;
+}
+
 }  // namespace
 
 DrawLayer* DrawLayer::create() {
@@ -102,7 +108,7 @@ engine::Vec2 DrawLayer::canvasPoint(engine::RenderTexture* canvas,
 
 void DrawLayer::draw(engine::Sprite* brush, engine::RenderTexture* canvas,
                      const engine::Vec2& point) {
-    if (!brush || !canvas) {
+    if (!brush || !canvas || changesNothing(brush, canvas)) {
         return;
     }
     canvas->begin();
@@ -113,7 +119,7 @@ void DrawLayer::draw(engine::Sprite* brush, engine::RenderTexture* canvas,
 
 void DrawLayer::draw(engine::Sprite* brush, engine::RenderTexture* canvas, const engine::Vec2& from,
                      const engine::Vec2& to) {
-    if (!brush || !canvas) {
+    if (!brush || !canvas || changesNothing(brush, canvas)) {
         return;
     }
     const float distance = from.distance(to);
@@ -134,6 +140,10 @@ void DrawLayer::draw(engine::Sprite* brush, engine::RenderTexture* canvas, const
 }
 
 void DrawLayer::keepCanvas() {
+    if (!m_canvas->holdsSomething()) {
+        m_keptCanvas = nullptr;
+        return;
+    }
     m_keptCanvas = engine::RefPtr<engine::Image>(m_canvas->newImage());
 }
 

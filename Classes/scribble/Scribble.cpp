@@ -233,6 +233,11 @@ void Scribble::paint(Sprite* target, RenderTexture* canvas, const std::vector<Ve
     if (target) {
         setTargetTexture(target->getTexture());
     }
+    // Clearing pixels of a canvas that holds none changes nothing, and drawing would mark it.
+    if (m_brushType == kScribbleBrushErase && !canvas->holdsSomething() &&
+        m_brush->getBlendFunc() == engine::BlendFunc{GL_ZERO, GL_ZERO}) {
+        return;
+    }
     Sprite* display = canvas->getSprite();
     const float displayHeight = display ? display->getContentSize().height : 0.0f;
     canvas->begin();

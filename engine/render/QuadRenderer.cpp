@@ -44,6 +44,7 @@ void QuadRenderer::drawQuad(const Quad& worldQuad, Texture2D* texture, GLProgram
     if (!texture) {
         return;
     }
+    ++m_drawSerial;
     if (!program) {
         program = standardProgram(GLProgram::SHADER_POSITION_TEXTURE_COLOR);
         if (!program) {
@@ -76,6 +77,7 @@ void QuadRenderer::drawTriangles(const V3F_C4B_T2F* vertices, size_t vertexCount
     if (!vertices || vertexCount == 0) {
         return;
     }
+    ++m_drawSerial;
     if (!program) {
         program = standardProgram(GLProgram::SHADER_POSITION_COLOR);
         if (!program) {

@@ -59,6 +59,9 @@ public:
     void drawSolidRect(const Rect& rect, const Color4F& color,
                        BlendFunc blend = BlendFunc::ALPHA_PREMULTIPLIED);
     void flush();
+    // Counts every quad and triangle list asked for (drawn or still pending), so that a
+    // canvas can tell whether anything was drawn between two points in time.
+    unsigned long getDrawSerial() const { return m_drawSerial; }
 
     // Flushes first.
     void setProjection(const Mat4& projection);
@@ -115,6 +118,7 @@ private:
     GLuint m_indexBuffer = 0;
     unsigned int m_generation = 0;
 
+    unsigned long m_drawSerial = 0;
     int m_drawCalls = 0;
     int m_quads = 0;
     int m_lastDrawCalls = 0;

@@ -5,6 +5,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/Image.h"
 #include "engine/render/FrameBuffer.h"
+#include "engine/render/QuadRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Sprite.h"
 
@@ -59,11 +60,36 @@ Texture2D* RenderTexture::getTexture() const {
 }
 
 void RenderTexture::begin() {
+    if (m_depth++ == 0) {
+        m_drawMark = QuadRenderer::getInstance().getDrawSerial();
+    }
     m_frameBuffer->begin();
 }
 
 void RenderTexture::end() {
     m_frameBuffer->end();
+    if (m_depth > 0) {
+        --m_depth;
+    }
+    // Drawing into another canvas nested inside counts too: that can only err towards drawing.
+    if (QuadRenderer::getInstance().getDrawSerial() != m_drawMark) {
+        m_holdsSomething = true;
+    }
+}
+
+void RenderTexture::visit(const AffineTransform& parentToWorld) {
+    // Only the display sprite is left out: other children draw whatever the canvas holds.
+    if (!m_holdsSomething && QuadRenderer::getInstance().isCullingEnabled() && m_sprite &&
+        getChildrenCount() == 1 && m_sprite->getParent() == this &&
+        m_sprite->getGLProgram() == nullptr) {
+        // Whatever the source factor, a transparent source adds nothing; these destination
+        // factors keep the destination as it is.
+        const GLenum dst = m_sprite->getBlendFunc().dst;
+        if (dst == GL_ONE || dst == GL_ONE_MINUS_SRC_ALPHA) {
+            return;
+        }
+    }
+    Node::visit(parentToWorld);
 }
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a) {
@@ -73,6 +99,8 @@ void RenderTexture::beginWithClear(float r, float g, float b, float a) {
 
 void RenderTexture::clear(float r, float g, float b, float a) {
     m_frameBuffer->clear(Color4F{r, g, b, a});
+    m_holdsSomething = r != 0.0f || g != 0.0f || b != 0.0f || a != 0.0f;
+    m_drawMark = QuadRenderer::getInstance().getDrawSerial();
 }
 
 Image* RenderTexture::newImage() {
@@ -103,6 +131,7 @@ bool RenderTexture::saveToFile(const std::string& path, bool isToRGB) {
 }
 
 void RenderTexture::recreate() {
+    m_holdsSomething = false;
     if (!m_frameBuffer->recreate()) {
         ENGINE_LOG_ERROR("RenderTexture", "cannot re-create a render texture of %d x %d", m_width,
                          m_height);
@@ -115,6 +144,10 @@ void RenderTexture::recreate() {
 
 void RenderTexture::onBackground() {
     // The context may be lost while in the background; keep the pixels to put them back.
+    if (!m_holdsSomething) {
+        m_keptImage = nullptr;
+        return;
+    }
     Image* image = m_frameBuffer->newImage();
     m_keptImage = image;
     if (image) {

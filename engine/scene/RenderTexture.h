@@ -19,6 +19,11 @@ class Texture2D;
 // The canvas is shown by its display sprite, a child at the render texture's origin with anchor
 // (0.5, 0.5) and a y-scale of -1, so it appears upright.
 //
+// A canvas knows whether it may hold something: it does once anything was drawn between
+// begin() and end() or it was cleared to a visible colour, and it does not after a clear to
+// transparent. While it holds nothing it is not drawn (with the renderer's culling on), since a
+// transparent canvas would leave every pixel under it as it was.
+//
 // The render texture observes "event_come_to_background" (it keeps a copy of its pixels) and
 // "event_come_to_foreground" (it re-creates its frame buffer after a context loss and puts the
 // kept pixels back) with itself as the observer target.
@@ -33,6 +38,15 @@ public:
     void beginWithClear(float r, float g, float b, float a);
     // Clears the canvas to a premultiplied colour; works inside or outside begin/end.
     void clear(float r, float g, float b, float a);
+
+    // False only when the canvas is certainly transparent: never drawn into, or cleared to
+    // transparent with nothing drawn since. An erase that emptied it still counts as holding.
+    bool holdsSomething() const { return m_holdsSomething; }
+
+    // Skips the canvas while it holds nothing, its display sprite is its only child, and that
+    // sprite blends so that transparent pixels change nothing.
+    void visit(const AffineTransform& parentToWorld) override;
+    using Node::visit;
 
     Sprite* getSprite() const { return m_sprite.get(); }
     Texture2D* getTexture() const;
@@ -61,6 +75,10 @@ private:
     RefPtr<Image> m_keptImage;
     int m_width = 0;
     int m_height = 0;
+    bool m_holdsSomething = false;
+    int m_depth = 0;
+    // The renderer's draw serial at the outermost begin() or the last clear.
+    unsigned long m_drawMark = 0;
 };
 
 }  // namespace engine

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/io/Image.h"
 #include "engine/platform/HeadlessTestFixture.h"
 #include "engine/render/BlendFunc.h"
+#include "engine/render/QuadRenderer.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
 
@@ -144,6 +148,55 @@ TEST_F(RenderTextureTest, SavesAPngThatReadsBackTheSame) {
     ASSERT_TRUE(loaded->initWithImageFile(path));
     EXPECT_EQ(imagePixel(loaded.get(), 3, 1), kGreen);
     EXPECT_EQ(imagePixel(loaded.get(), 3, 6).a, 0);
+}
+
+// What the canvas holds after each step, and whether the screen then draws it: a canvas that
+// holds nothing costs no draw call, and showing or skipping it looks the same.
+TEST_F(RenderTextureTest, OnlyACanvasThatMayHoldSomethingIsDrawn) {
+    RefPtr<RenderTexture> canvas(RenderTexture::create(16, 16));
+    ASSERT_TRUE(canvas);
+    canvas->setPosition(8, kSize - 8);
+    scene->addChild(canvas.get());
+    RefPtr<Sprite> red = block(kRed, 0, 0, 16, 16);
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+        bool holds;
+        Color4B shows;
+    };
+    const std::vector<Step> steps = {
+        {"new", [] {}, false, kBlack},
+        {"begun and ended with nothing drawn", [&] { canvas->begin(), canvas->end(); }, false,
+         kBlack},
+        {"drawn into", [&] { canvas->begin(), red->visit(), canvas->end(); }, true, kRed},
+        {"cleared to transparent", [&] { canvas->clear(0, 0, 0, 0); }, false, kBlack},
+        {"cleared to a colour", [&] { canvas->clear(0, 0, 1, 1); }, true, kBlue},
+        {"drawn into, then cleared in the same pass",
+         [&] { canvas->begin(), red->visit(), canvas->clear(0, 0, 0, 0), canvas->end(); }, false,
+         kBlack},
+        {"cleared, then drawn into",
+         [&] { canvas->beginWithClear(0, 0, 0, 0), red->visit(), canvas->end(); }, true, kRed},
+    };
+    Director* director = Director::getInstance();
+    for (const Step& step : steps) {
+        step.run();
+        EXPECT_EQ(canvas->holdsSomething(), step.holds) << step.name;
+        platform->requestDraw();
+        platform->step();
+        EXPECT_TRUE(colorNear(pixel(8, 8), step.shows)) << step.name;
+        // Counted on a frame of its own: drawing into the canvas counted towards the one before.
+        platform->requestDraw();
+        platform->step();
+        EXPECT_EQ(director->getDrawCallsLastFrame(), step.holds ? 1 : 0) << step.name;
+    }
+
+    // With culling off (as the benchmarks measure) the empty canvas draws as before.
+    canvas->clear(0, 0, 0, 0);
+    QuadRenderer::getInstance().setCullingEnabled(false);
+    platform->requestDraw();
+    platform->step();
+    QuadRenderer::getInstance().setCullingEnabled(true);
+    EXPECT_EQ(director->getDrawCallsLastFrame(), 1);
 }
 
 }  // namespace

@@ -86,7 +86,13 @@ TEST_F(ModelTest, BeardLayersStartFullAndEveryOtherLayerEmpty) {
         }
         EXPECT_GT(opaque, layer.width() * layer.height() / 4);
         EXPECT_EQ(mismatches, 0);
+        EXPECT_TRUE(full.layer->holdsSomething());
     }
+
+    // A towel over the clean face erases nothing: the layers it wipes still hold nothing, so
+    // the screen goes on leaving them out.
+    people->startRemoveBubble(world({400, 380}));
+    people->drawRemoveAllTypesBubble(world({440, 380}));
 
     for (RenderTexture* layer :
          {people->bubbleLayer, people->foamLayer, people->spotLayer1, people->spotLayer2,
@@ -99,6 +105,7 @@ TEST_F(ModelTest, BeardLayersStartFullAndEveryOtherLayerEmpty) {
             }
         }
         EXPECT_EQ(painted, 0) << "layer at z " << layer->getLocalZOrder();
+        EXPECT_FALSE(layer->holdsSomething()) << "layer at z " << layer->getLocalZOrder();
     }
 }
 

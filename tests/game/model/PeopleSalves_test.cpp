@@ -70,6 +70,8 @@ TEST_F(ModelSalveTest, OintmentHealsCutsAndBothSalvesFadeAfterRelease) {
     advance(0.3);
     EXPECT_EQ(alphaAt(people->ointmentLayer, kOnCut1), 0);
     EXPECT_EQ(alphaAt(people->afterShaveLayer, {376, 460}), 0);
+    EXPECT_FALSE(people->ointmentLayer->holdsSomething());
+    EXPECT_FALSE(people->afterShaveLayer->holdsSomething());
     expectRestored(ointment);
     expectRestored(afterShave);
     EXPECT_EQ(alphaAt(people->cutLayer1, kOnCut1), 0) << "healed cuts stay healed";
