@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/io/PropertyListXml.h"
@@ -171,6 +172,19 @@ std::string escaped(const std::string& text) {
     return out;
 }
 
+// The shortest text that reads back to the same double (not every standard library has the
+// floating-point std::to_chars).
+std::string shortestText(double value) {
+    char buffer[64];
+    for (int precision = 1; precision <= 17; ++precision) {
+        std::snprintf(buffer, sizeof(buffer), "%.*g", precision, value);
+        if (std::strtod(buffer, nullptr) == value) {
+            break;
+        }
+    }
+    return buffer;
+}
+
 void writeLeaf(std::string& out, int depth, const char* name, const std::string& text) {
     out.append(static_cast<size_t>(depth) * 4, ' ');
     if (text.empty()) {
@@ -189,10 +203,7 @@ void writeValue(std::string& out, int depth, const Value& value) {
             writeLeaf(out, depth, "integer", std::to_string(value.asLongLong()));
             break;
         case Value::Type::Float: {
-            // Shortest text that reads back to the same double.
-            char buffer[64];
-            auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof(buffer), value.asDouble());
-            writeLeaf(out, depth, "real", ec == std::errc() ? std::string(buffer, ptr) : "0");
+            writeLeaf(out, depth, "real", shortestText(value.asDouble()));
             break;
         }
         case Value::Type::String:

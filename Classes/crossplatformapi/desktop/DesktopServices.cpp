@@ -102,9 +102,19 @@ bool DesktopServices::openShippedPage(const std::string& pageName) {
         return true;
     }
     ENGINE_LOG_DEBUG("page", "opening %s", path.c_str());
+    if (m_pageOpener) {
+        return m_pageOpener(path);
+    }
     if (!launchOpener(path)) {
         ENGINE_LOG_ERROR(kTag, "cannot start xdg-open for %s", path.c_str());
         return false;
     }
     return true;
+}
+
+void DesktopServices::photoSaved(const std::string& path) {
+    // The album is told about failed saves too; only a photo that exists is passed on.
+    if (m_photoListener && engine::FileUtils::getInstance().isFileExist(path)) {
+        m_photoListener(path);
+    }
 }

@@ -43,10 +43,21 @@ public:
     // The open gate, or nullptr.
     ParentalGateLayer* getOpenGate() const;
 
-    // Opens a page shipped with the game: xdg-open with a fixed argument vector, or in
-    // headless mode a log line "would open <path>". False when the page is not found or the
-    // name is an absolute path.
+    // Opens a page shipped with the game: through the page opener when the host set one, else
+    // xdg-open with a fixed argument vector, or in headless mode a log line "would open <path>".
+    // False when the page is not found or the name is an absolute path.
     bool openShippedPage(const std::string& pageName);
+    // The host's way to show a shipped page (its full path); returns whether it could.
+    void setPageOpener(std::function<bool(const std::string&)> opener) {
+        m_pageOpener = std::move(opener);
+    }
+
+    // Told the full path of each photo once it is in the album (a browser host offers it to
+    // the user from there).
+    void setPhotoListener(std::function<void(const std::string&)> listener) {
+        m_photoListener = std::move(listener);
+    }
+    void photoSaved(const std::string& path);
 
 private:
     DesktopServices() = default;
@@ -56,4 +67,6 @@ private:
     bool m_headless = false;
     bool m_toastsEnabled = true;
     std::function<void(const std::string&)> m_alertListener;
+    std::function<bool(const std::string&)> m_pageOpener;
+    std::function<void(const std::string&)> m_photoListener;
 };

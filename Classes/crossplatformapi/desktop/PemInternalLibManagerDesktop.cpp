@@ -19,4 +19,5 @@ std::string PemInternalLibManager::getSDCardPath() {
 void PemInternalLibManager::refreshDCIM(const std::string& path) {
     // No media index to update on the desktop; the line lets a play script see the photo.
     ENGINE_LOG_DEBUG("album", "refreshDCIM %s", path.c_str());
+    DesktopServices::getInstance()->photoSaved(path);
 }

@@ -82,17 +82,49 @@ int maximumNesting(const std::string& text) {
     return deepest;
 }
 
-void copy(const rapidxml::xml_node<>* node, Element& out) {
+// rapidxml drops a run of only whitespace that is an element's whole content; pugixml (and the
+// desktop) keep it. Such a run is read back from the untouched text: the names point into the
+// parsed copy at the same offsets.
+std::string wholeWhitespaceContent(const std::string& text, size_t nameEnd) {
+    char quote = 0;
+    size_t i = nameEnd;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quote) {
+            quote = c == quote ? 0 : quote;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            break;
+        }
+    }
+    if (i >= text.size() || text[i - 1] == '/') {
+        return {};
+    }
+    const size_t start = i + 1;
+    const size_t end = text.find('<', start);
+    if (end == std::string::npos || text.compare(end, 2, "</") != 0) {
+        return {};
+    }
+    return text.substr(start, end - start);
+}
+
+void copy(const rapidxml::xml_node<>* node, Element& out, const std::string& text,
+          const char* base) {
     out.name.assign(node->name(), node->name_size());
     for (const rapidxml::xml_node<>* child = node->first_node(); child;
          child = child->next_sibling()) {
         if (child->type() == rapidxml::node_element) {
             out.children.emplace_back();
-            copy(child, out.children.back());
+            copy(child, out.children.back(), text, base);
         } else if (out.text.empty() && (child->type() == rapidxml::node_data ||
                                         child->type() == rapidxml::node_cdata)) {
             out.text.assign(child->value(), child->value_size());
         }
+    }
+    if (!node->first_node()) {
+        out.text = wholeWhitespaceContent(
+            text, static_cast<size_t>(node->name() - base) + node->name_size());
     }
 }
 
@@ -114,8 +146,6 @@ std::string parse(const char* data, size_t size, Element& root) {
         return std::string(s_errorWhat ? s_errorWhat : "parse error") + " at offset " +
                std::to_string(offset);
     }
-    // Whitespace-only text is kept as a data node only when something else follows it; the
-    // writer spells such text as character references, which always stay.
     doc.parse<rapidxml::parse_validate_closing_tags>(buffer.data());
     s_errorJump = nullptr;
     const rapidxml::xml_node<>* top = doc.first_node();
@@ -125,7 +155,7 @@ std::string parse(const char* data, size_t size, Element& root) {
     if (!top) {
         return "no document element";
     }
-    copy(top, root);
+    copy(top, root, text, buffer.data());
     return {};
 }
 

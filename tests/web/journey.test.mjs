@@ -1,0 +1,69 @@
+// The same play script, run by the headless host and in the browser, draws the same pictures
+// (within a small per-pixel tolerance: SwiftShader and llvmpipe round a little differently).
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { launchBrowser, openGame, siteFolder } from './lib/browser.mjs';
+import { serveFolder } from './lib/server.mjs';
+import { loadPlayScript, playScript, scriptFrameSize } from './lib/playscript.mjs';
+import { readPng, writePng, difference, differenceMap } from './lib/images.mjs';
+import { runHeadless } from './lib/native.mjs';
+
+// A channel may be off by this much (filtering and blending round differently) ...
+const TOLERANCE = 6;
+// ... and this share of pixels by more (edges of scaled sprites land on other pixels). A pen
+// line missing from the show screen is 0.6 % of the frame.
+const MAX_SHARE = 0.002;
+
+let server;
+let browser;
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'mossgrove-web-'));
+const failures = process.env.MOSSGROVE_WEB_FAILURES || path.join(work, 'failures');
+
+before(async () => {
+  server = await serveFolder(siteFolder());
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+export function assertSamePicture(name, browserShot, headlessShot, t) {
+  const diff = difference(browserShot, headlessShot, TOLERANCE);
+  t?.diagnostic(`${name}: ${(diff.share * 100).toFixed(3)}% of pixels off by more than ${TOLERANCE}, largest difference ${diff.largest}`);
+  if (diff.sizeMismatch || diff.share > MAX_SHARE) {
+    fs.mkdirSync(failures, { recursive: true });
+    writePng(path.join(failures, `browser-${name}`), browserShot);
+    if (!diff.sizeMismatch) writePng(path.join(failures, `diff-${name}`), differenceMap(browserShot, headlessShot, TOLERANCE));
+  }
+  assert.ok(!diff.sizeMismatch, `${name}: ${browserShot.width}x${browserShot.height} in the browser, ` +
+    `${headlessShot.width}x${headlessShot.height} headless`);
+  assert.ok(diff.share <= MAX_SHARE, `${name}: ${(diff.share * 100).toFixed(2)}% of pixels differ by more than ` +
+    `${TOLERANCE} (largest ${diff.largest}); pictures in ${failures}`);
+}
+
+test('a play script draws in the browser what it draws headless', async (t) => {
+  const script = path.resolve('scripts/journey.script');
+  const headless = runHeadless(script, path.join(work, 'headless'));
+  const commands = loadPlayScript(script);
+  const game = await openGame(browser, server.url, { ...scriptFrameSize(commands), query: 'seed=7' });
+  const requests = [];
+  game.page.on('request', (request) => requests.push(request.url()));
+  const shots = {};
+  await playScript(game, commands, {
+    onShot: async (name, screen) => {
+      shots[name] = screen;
+      assertSamePicture(name, screen, readPng(path.join(headless, name)), t);
+    },
+  });
+  assert.deepEqual(Object.keys(shots),
+    ['home.png', 'selection.png', 'razor.png', 'dressed.png', 'show-drawing.png', 'after-loss.png']);
+  // The browser's own lost context (not only the headless host's) keeps the pen line.
+  assertSamePicture('after-loss.png against show-drawing.png', shots['after-loss.png'], shots['show-drawing.png'], t);
+  // Nothing is fetched from anywhere but the page's own server.
+  assert.deepEqual(requests.filter((url) => !url.startsWith(server.url) && !/^(blob|data):/.test(url)), []);
+  await game.close();
+});
