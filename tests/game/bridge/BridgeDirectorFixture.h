@@ -9,11 +9,14 @@
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/scene/Scene.h"
 
-// The headless platform with a 768 x 1024 frame and design area and a running empty scene.
+// The headless platform with a 768 x 1024 design area and a running empty scene, on a frame of
+// the same size unless a test asks for another.
 class BridgeDirectorTest : public ::testing::Test {
 protected:
+    virtual engine::HeadlessPlatform::Options platformOptions() const { return {768, 1024, false}; }
+
     void SetUp() override {
-        m_platform = engine::HeadlessPlatform::create({768, 1024, false});
+        m_platform = engine::HeadlessPlatform::create(platformOptions());
         ASSERT_NE(m_platform, nullptr);
         engine::Director* director = engine::Director::getInstance();
         director->getOpenGLView()->setDesignResolutionSize(768, 1024);

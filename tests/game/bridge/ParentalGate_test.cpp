@@ -212,10 +212,18 @@ public:
 
     static ParentalGateLayer* gate() { return ParentalGateLayer::getOpenGate(); }
 
-    // A tap at a world point, through the platform as a finger would (the view is 1:1, y down).
+    // A tap at a world point, through the platform as a finger would: in frame pixels, y down.
     void tapWorld(engine::Vec2 point, int id = 1) {
-        m_platform->tap(point.x, 1024 - point.y, id);
+        const engine::Vec2 frame = worldToFrame(point);
+        m_platform->tap(frame.x, frame.y, id);
         step();
+    }
+    // The view's mapping is a scale and a shift on each axis; this undoes it.
+    static engine::Vec2 worldToFrame(engine::Vec2 point) {
+        const engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+        const engine::Vec2 zero = view->convertFramePointToWorld({0, 0});
+        const engine::Vec2 one = view->convertFramePointToWorld({1, 1});
+        return {(point.x - zero.x) / (one.x - zero.x), (point.y - zero.y) / (one.y - zero.y)};
     }
     void typeNumber(int number) {
         for (int digit : digitsOf(number)) {
@@ -414,4 +422,45 @@ TEST_F(GateLayerTest, TheQuestionIsDrawnAndRedrawnWithEachNewNumber) {
     const Drawn reopened = drawnQuestion();
     EXPECT_GT(reopened.ink, 0);
     EXPECT_NE(afterWrong.mask, reopened.mask) << "a new gate drew the same pixels";
+}
+
+namespace {
+
+// A landscape frame: the design area's full width is shown, so only 576 of its 1024 points of
+// height are visible.
+class WideGateTest : public GateLayerTest {
+protected:
+    engine::HeadlessPlatform::Options platformOptions() const override {
+        return {1024, 768, false};
+    }
+};
+
+}  // namespace
+
+TEST_F(WideGateTest, TheBoardShrinksIntoViewAndItsKeysStillAnswer) {
+    ASSERT_TRUE(CAndJava::cOpenUrl());
+    step();
+    const engine::Director* director = engine::Director::getInstance();
+    const engine::Rect visible(director->getVisibleOrigin(), director->getVisibleSize());
+    const engine::Rect board = gate()->getBoardWorldRect();
+    ASSERT_LT(visible.size.height, 840) << "the frame shows the whole board unscaled";
+    EXPECT_GE(board.getMinY(), visible.getMinY());
+    EXPECT_LE(board.getMaxY(), visible.getMaxY());
+    EXPECT_GE(board.getMinX(), visible.getMinX());
+    EXPECT_LE(board.getMaxX(), visible.getMaxX());
+    for (int digit = 0; digit <= 9; ++digit) {
+        EXPECT_TRUE(board.containsPoint(gate()->getKeyWorldCentre(digit))) << digit;
+    }
+
+    // Off the board but inside the view closes it; the answer, typed on the smaller keys, opens.
+    tapWorld({visible.getMinX() + 4, visible.getMinY() + 4});
+    EXPECT_EQ(gate(), nullptr) << "a tap off the shrunk board";
+    ASSERT_TRUE(CAndJava::cOpenUrl());
+    step();
+    typeWrongAnswer();
+    ASSERT_NE(gate(), nullptr);
+    typeNumber(gate()->getGate().getAnswer());
+    EXPECT_EQ(m_log.count("would open"), 1);
+    EXPECT_EQ(gate(), nullptr);
+    EXPECT_EQ(m_screen->began, 0);
 }
