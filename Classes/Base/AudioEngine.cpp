@@ -86,6 +86,12 @@ void AudioEngine::setEffectEnabled(bool enabled) {
     effectEnabled = enabled;
 }
 
+void AudioEngine::setSoundsEnabled(bool enabled) {
+    engine::UserDefault::Batch bothStates;
+    setBackgroundMusicEnabled(enabled);
+    setEffectEnabled(enabled);
+}
+
 void AudioEngine::resumeBackgroundMusic() {
     if (musicEnabled) {
         engine::SoundEngine::resumeBackgroundMusic();

@@ -44,6 +44,9 @@ public:
 
     void setBackgroundMusicEnabled(bool enabled);
     void setEffectEnabled(bool enabled);
+    // The music switch: both of the above, their two stored states written in one update so
+    // that a crash between them cannot leave them apart.
+    void setSoundsEnabled(bool enabled);
     bool isMusicEnabled() const { return musicEnabled; }
     bool isEffectEnabled() const { return effectEnabled; }
     // Resumes the paused track only while music is enabled.

@@ -6,7 +6,9 @@
 #include "Classes/Base/KwVisibleRect.h"
 #include "Classes/Depends/AppConfiger-x/AppConfiger.h"
 #include "Classes/Layers/MenuLayer.h"
+#include "Classes/Layers/ShowUILayer.h"
 #include "Classes/crossplatformapi/ParentalGateLayer.h"
+#include "Classes/crossplatformapi/PemInternalLibManager.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
 #include "engine/input/KeypadDispatcher.h"
@@ -32,11 +34,18 @@ bool GameApplication::applicationDidFinishLaunching() {
              : KeypadDispatchCenter::getInstance()->removeDelegate(gate);
     });
 
+    // What saves killed mid-write left: the photos' temporaries here, the settings' when the
+    // store is first opened. Both before anything is written.
+    PemInternalLibManager::getInstance()->removeStaleAlbumTemporaries(ShowUILayer::kAlbumName);
     engine::UserDefault* store = engine::UserDefault::getInstance();
     if (!store->getBoolForKey("IsFistLoading")) {
-        store->setBoolForKey("BackgroundState", true);
-        store->setBoolForKey("EffectState", true);
-        store->setBoolForKey("IsFistLoading", true);
+        {
+            // One write: a crash here leaves either no marker or all three keys.
+            engine::UserDefault::Batch firstLaunch;
+            store->setBoolForKey("BackgroundState", true);
+            store->setBoolForKey("EffectState", true);
+            store->setBoolForKey("IsFistLoading", true);
+        }
         engine::UserDefault::destroyInstance();
         engine::UserDefault::getInstance()->setIntegerForKey("LOCAL_PAREMETER", 1);
         engine::UserDefault::destroyInstance();
@@ -45,9 +54,11 @@ bool GameApplication::applicationDidFinishLaunching() {
     const bool musicOn = store->getBoolForKey("BackgroundState");
     const bool effectsOn = store->getBoolForKey("EffectState");
     cpp_cgame::AudioEngine* audio = cpp_cgame::AudioEngine::sharedEngine();
-    audio->setBackgroundMusicEnabled(musicOn);
-    audio->setEffectEnabled(effectsOn);
-
+    {
+        engine::UserDefault::Batch storedStates;
+        audio->setBackgroundMusicEnabled(musicOn);
+        audio->setEffectEnabled(effectsOn);
+    }
     // The director always has a view: the host's, or its own that the host sized.
     engine::GLView* view = director->getOpenGLView();
     director->setAnimationInterval(1.0 / 60.0);

@@ -111,8 +111,7 @@ void MenuLayer::doAction(engine::Ref* sender) {
             // Played before the switch, so switching off is still heard and switching on is not.
             audio->playEffect("ButtonMusic");
             const bool enable = !audio->musicEnabled;
-            audio->setBackgroundMusicEnabled(enable);
-            audio->setEffectEnabled(enable);
+            audio->setSoundsEnabled(enable);
             showMenuItemMusic();
             break;
         }

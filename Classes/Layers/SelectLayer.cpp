@@ -135,8 +135,7 @@ void SelectLayer::doAction(engine::Ref* sender) {
             // Played before the switch, so switching off is still heard and switching on is not.
             audio->playEffect("ButtonMusic");
             const bool enable = !audio->musicEnabled;
-            audio->setBackgroundMusicEnabled(enable);
-            audio->setEffectEnabled(enable);
+            audio->setSoundsEnabled(enable);
             showMenuItemMusic();
             break;
         }

@@ -177,8 +177,7 @@ void ShowUILayer::doAction(engine::Ref* sender) {
             // Played before the switch, so switching off is still heard.
             audio()->playEffect("ButtonMusic", false);
             const bool enable = !audio()->musicEnabled;
-            audio()->setBackgroundMusicEnabled(enable);
-            audio()->setEffectEnabled(enable);
+            audio()->setSoundsEnabled(enable);
             showMenuItemMusic();
             break;
         }
@@ -337,5 +336,5 @@ void ShowUILayer::onPermissionGrantedResult(int requestCode, bool granted) {
             PemInternalLibManager::getInstance()->popAlertDialog(success ? "Save Successfully!"
                                                                          : "Save Failed!");
         },
-        "Mossgrove");
+        kAlbumName);
 }

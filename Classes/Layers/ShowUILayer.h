@@ -27,6 +27,9 @@ class ShowUILayer : public engine::Layer,
                     public DialogCallback,
                     public RuntimePermissionDelegate {
 public:
+    // The album folder photos are saved to.
+    static constexpr const char* kAlbumName = "Mossgrove";
+
     enum ButtonTag {
         kTagMoreGames = 1,
         kTagMusic = 2,

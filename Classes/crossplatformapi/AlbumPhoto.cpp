@@ -11,7 +11,9 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
 #include "engine/io/Image.h"
+#include "engine/io/StaleTemporaries.h"
 
 namespace AlbumPhoto {
 namespace {
@@ -88,11 +90,19 @@ MoveResult moveWithoutReplacing(const std::string& from, const std::string& to,
     return moveIfFree(from, to);
 }
 
+int removeStaleTemporaries(const std::string& folder) {
+    // The photo's temporary, and the one the image writer makes for it in turn.
+    const std::string photo = ".photo-{pid}-{n}.jpg";
+    return engine::removeStaleTemporaries(folder,
+                                          {photo, engine::FileUtils::temporaryNamePattern(photo)});
+}
+
 bool writeJpeg(const engine::Image& image, const std::string& folder, const std::string& baseName,
                std::string* writtenPath) {
     // The temporary name starts with a dot so that galleries skip it, and ends in ".jpg" so that
     // the encoder picks JPEG. The process id and a counter keep concurrent writers apart.
     static std::atomic<unsigned> counter{0};
+    removeStaleTemporaries(folder);
     const std::string temporary = folder + "/.photo-" + std::to_string(getpid()) + "-" +
                                   std::to_string(counter.fetch_add(1)) + ".jpg";
 

@@ -29,10 +29,15 @@ enum class MoveStrategy {
 MoveResult moveWithoutReplacing(const std::string& from, const std::string& to,
                                 MoveStrategy strategy);
 
+// Removes from the folder the temporaries of saves that were killed mid-write (the photo's
+// ".photo-<pid>-<n>.jpg" and the image writer's own temporary of it, of a process that no
+// longer runs), and nothing else; returns how many.
+int removeStaleTemporaries(const std::string& folder);
+
 // Writes the image as a JPEG into the folder under the first free candidate name. The data goes
 // to a temporary file in the same folder that is then moved into place without replacing
 // anything (atomically where the file system allows), so a failed write leaves no partial
-// photo. On success *writtenPath is the file made.
+// photo. Stale temporaries are removed first. On success *writtenPath is the file made.
 bool writeJpeg(const engine::Image& image, const std::string& folder, const std::string& baseName,
                std::string* writtenPath);
 

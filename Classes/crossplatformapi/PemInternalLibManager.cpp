@@ -46,6 +46,13 @@ bool PemInternalLibManager::createDirectory(const std::string& path) {
     return isDirectory(path);
 }
 
+void PemInternalLibManager::removeStaleAlbumTemporaries(const std::string& albumName) {
+    const std::string root = getSDCardPath();
+    if (!root.empty()) {
+        AlbumPhoto::removeStaleTemporaries(root + "/" + albumName);
+    }
+}
+
 void PemInternalLibManager::saveToAlbum(engine::Image* image, std::function<void(bool)> completion,
                                         const std::string& albumName) {
     const std::string root = getSDCardPath();

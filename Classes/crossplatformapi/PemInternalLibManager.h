@@ -22,6 +22,9 @@ public:
     virtual void saveToAlbum(engine::Image* image, std::function<void(bool)> completion,
                              const std::string& albumName);
     virtual void popAlertDialog(const std::string& text);
+    // Removes the temporaries that saves killed mid-write left in the album folder (saves do
+    // this too, before they write). Called at start-up; nothing happens without a storage root.
+    void removeStaleAlbumTemporaries(const std::string& albumName);
 
     // The root the album folders live under; "" when the platform has none.
     std::string getSDCardPath();

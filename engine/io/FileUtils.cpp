@@ -118,6 +118,7 @@ bool writeAtomically(const uint8_t* data, size_t size, const std::string& fullPa
     std::string tempPath;
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        // As temporaryNamePattern says.
         tempPath = folder + "/." + fileName + ".tmp." + std::to_string(::getpid()) + "." +
                    std::to_string(counter.fetch_add(1));
         // 0666 under the umask, like any file the user's programs create.
@@ -389,6 +390,10 @@ bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data,
 
 bool FileUtils::writeStringToFile(const std::string& text, const std::string& fullPath) const {
     return writeAtomically(reinterpret_cast<const uint8_t*>(text.data()), text.size(), fullPath);
+}
+
+std::string FileUtils::temporaryNamePattern(const std::string& fileName) {
+    return "." + fileName + ".tmp.{pid}.{n}";
 }
 
 std::string FileUtils::getWritablePath() const {

@@ -60,6 +60,9 @@ public:
     bool writeValueMapToFile(const ValueMap& map, const std::string& fullPath) const;
     bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath) const;
     bool writeStringToFile(const std::string& text, const std::string& fullPath) const;
+    // The name those temporaries have beside a file of that name, as a removeStaleTemporaries
+    // pattern: a writer killed before the rename leaves one behind.
+    static std::string temporaryNamePattern(const std::string& fileName);
 
     // The folder the game may write into, ending with '/'. Defaults to the user data folder;
     // it may not exist yet (createDirectory it before writing).

@@ -5,9 +5,11 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/PropertyList.h"
+#include "engine/io/StaleTemporaries.h"
 
 namespace engine {
 
@@ -67,6 +69,11 @@ UserDefault* UserDefault::getInstance() {
 void UserDefault::destroyInstance() {
     std::lock_guard<std::mutex> lock(g_mutex);
     if (g_instance != nullptr) {
+        if (g_instance->m_batchDepth > 0) {
+            // The open batch would end on a deleted store; its sets are written when it ends.
+            ENGINE_ASSERT(false, "UserDefault::destroyInstance while a batch is open");
+            return;
+        }
         // Every set has written already; this only retries a write that failed.
         if (g_instance->m_unsaved) {
             g_instance->flush();
@@ -91,7 +98,26 @@ std::string UserDefault::getFilePath() {
 }
 
 UserDefault::UserDefault(std::string filePath)
-    : m_filePath(std::move(filePath)), m_values(loadSettings(m_filePath)) {}
+    : m_filePath(std::move(filePath)), m_values(loadSettings(m_filePath)) {
+    removeStaleTemporaries();
+}
+
+void UserDefault::removeStaleTemporaries() const {
+    const size_t slash = m_filePath.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : m_filePath.substr(0, slash + 1);
+    const std::string name = m_filePath.substr(slash == std::string::npos ? 0 : slash + 1);
+    engine::removeStaleTemporaries(folder, {FileUtils::temporaryNamePattern(name)});
+}
+
+UserDefault::Batch::Batch() : m_store(UserDefault::getInstance()) {
+    ++m_store->m_batchDepth;
+}
+
+UserDefault::Batch::~Batch() {
+    if (--m_store->m_batchDepth == 0 && m_store->m_unsaved) {
+        m_store->flush();
+    }
+}
 
 const Value* UserDefault::find(const std::string& key) const {
     auto it = m_values.find(key);
@@ -153,12 +179,17 @@ void UserDefault::setStringForKey(const std::string& key, const std::string& val
 
 void UserDefault::set(const std::string& key, Value value) {
     m_values[key] = std::move(value);
+    if (m_batchDepth > 0) {
+        m_unsaved = true;
+        return;
+    }
     flush();
 }
 
 bool UserDefault::flush() {
     FileUtils& files = FileUtils::getInstance();
     const std::string folder = m_filePath.substr(0, m_filePath.find_last_of('/') + 1);
+    removeStaleTemporaries();
     bool ok = files.createDirectory(folder) && files.writeValueMapToFile(m_values, m_filePath);
     m_unsaved = !ok;
     if (!ok) {

@@ -8,7 +8,10 @@ namespace engine {
 
 // Small per-user settings by key, kept in "UserDefault.plist" (an XML property-list dictionary)
 // in the storage folder. Every set writes the whole file atomically at once, so a crash never
-// leaves a half-written file. A damaged file is logged and read as empty; the next set repairs it.
+// leaves a half-written file; sets made inside a Batch are written together, once, when it
+// ends, so a crash keeps all of them or none. Temporaries of the file that killed writers left
+// behind are removed when the file is first read and before every write. A damaged file is
+// logged and read as empty; the next set repairs it.
 // A missing key reads as the given default; a stored value of another scalar kind is converted
 // (an integer read as a float, "12" read as an integer).
 // Not thread-safe: use it from the engine thread.
@@ -43,14 +46,30 @@ public:
     // Writes the file now. Returns false (and logs) when it cannot be written.
     bool flush();
 
+    // While one lives, sets wait; the last to end writes them in one atomic update. Batches
+    // nest. destroyInstance while a batch is open is refused (an assertion).
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        UserDefault* m_store;
+    };
+
 private:
     explicit UserDefault(std::string filePath);
     void set(const std::string& key, Value value);
     const Value* find(const std::string& key) const;
 
+    void removeStaleTemporaries() const;
+
     std::string m_filePath;
     ValueMap m_values;
     bool m_unsaved = false;
+    int m_batchDepth = 0;
 };
 
 }  // namespace engine

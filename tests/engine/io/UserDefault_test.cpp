@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
@@ -141,6 +142,72 @@ TEST_F(UserDefaultTest, AnUnwritableFolderIsLoggedAndKeepsValuesInMemory) {
     EXPECT_FALSE(log.lines().empty());
     EXPECT_EQ(settings->getIntegerForKey("stars"), 2);
     EXPECT_FALSE(settings->flush());
+}
+
+TEST_F(UserDefaultTest, SetsInABatchReachTheFileTogetherWhenTheOutermostBatchEnds) {
+    UserDefault* settings = UserDefault::getInstance();
+    settings->setBoolForKey("music", true);
+    const std::string path = UserDefault::getFilePath();
+    FileUtils& files = FileUtils::getInstance();
+    {
+        UserDefault::Batch outer;
+        settings->setBoolForKey("music", false);
+        {
+            UserDefault::Batch inner;
+            settings->setBoolForKey("effects", false);
+        }
+        EXPECT_EQ(files.getValueMapFromFile(path), (ValueMap{{"music", Value(true)}}))
+            << "nothing is written while a batch is open";
+        EXPECT_FALSE(settings->getBoolForKey("music")) << "but the values are already set";
+    }
+    EXPECT_EQ(files.getValueMapFromFile(path),
+              (ValueMap{{"music", Value(false)}, {"effects", Value(false)}}));
+}
+
+// The pid of a process that has ended.
+pid_t endedProcess() {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return pid;
+}
+
+TEST_F(UserDefaultTest, TemporariesOfEndedWritersAreRemovedAtStartAndBeforeASave) {
+    const std::string dead = std::to_string(endedProcess());
+    const std::string live = std::to_string(::getppid());
+    const std::string stale = ".UserDefault.plist.tmp." + dead + ".3";
+    const std::string kept[] = {
+        ".UserDefault.plist.tmp." + live + ".1",  // a writer that still runs
+        ".UserDefault.plist.tmp." + dead + ".x",  // not the pattern
+        ".UserDefault.plist.tmp." + dead,         // no counter
+        "UserDefault.plist.tmp." + dead + ".1",   // no dot in front
+        ".Other.plist.tmp." + dead + ".1",        // another file's
+        ".UserDefault.plist.tmp." + dead + ".2.bak",
+    };
+    for (const std::string& name : kept) {
+        m_folder.write("data/" + name, "x");
+    }
+    m_folder.write("data/" + stale, "<plist");
+    // A folder with the pattern's name is not ours to remove.
+    std::filesystem::create_directories(m_folder.path() + "data/.UserDefault.plist.tmp." + dead +
+                                        ".4");
+
+    UserDefault::getInstance();
+    FileUtils& files = FileUtils::getInstance();
+    EXPECT_FALSE(files.isFileExist(m_folder.path() + "data/" + stale));
+    for (const std::string& name : kept) {
+        EXPECT_TRUE(files.isFileExist(m_folder.path() + "data/" + name)) << name;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(m_folder.path() + "data/.UserDefault.plist.tmp." +
+                                              dead + ".4"));
+
+    // One left while the game runs (another instance killed) goes before the next save.
+    m_folder.write("data/" + stale, "<plist");
+    UserDefault::getInstance()->setIntegerForKey("stars", 1);
+    EXPECT_FALSE(files.isFileExist(m_folder.path() + "data/" + stale));
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -181,6 +184,52 @@ TEST_F(AlbumTest, PhotosInTheSameSecondGetNumberedNamesAndNoneIsReplaced) {
     EXPECT_NEAR(firstPixel(folder / "2025-01-07 09:05:03 (2).jpg"), 120, 2);
     EXPECT_NEAR(firstPixel(folder / "2025-01-07 09:05:03 (3).jpg"), 230, 2);
     EXPECT_TRUE(m_log.contains("refreshDCIM " + (folder / "2025-01-07 09:05:03 (3).jpg").string()));
+}
+
+// Temporaries of saves killed mid-write go at start-up and before the next save; files of a
+// writer still running, and names that only look alike, stay.
+TEST_F(AlbumTest, TemporariesOfKilledSavesAreRemovedAndNothingElse) {
+    const pid_t ended = ::fork();
+    if (ended == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(ended, nullptr, 0);
+    const std::string dead = std::to_string(ended);
+    const std::string live = std::to_string(::getppid());
+    const fs::path folder = m_root / "Mossgrove";
+    fs::create_directories(folder);
+    const std::vector<std::string> kept = {
+        ".photo-" + dead + "-1.png",
+        ".photo-" + dead + ".jpg",
+        ".photo-" + live + "-2.jpg",
+        "photo-" + dead + "-1.jpg",
+        "..photo-" + live + "-2.jpg.tmp." + live + ".5",
+        "..photo-" + dead + "-2.jpg.tmp." + dead + ".5.jpg",
+        "old.jpg",
+    };
+    for (const std::string& name : kept) {
+        std::ofstream(folder / name) << "x";
+    }
+    // The photo's temporary, and the image writer's temporary of it.
+    const std::string stale = ".photo-" + dead + "-4.jpg";
+    const std::string staleOfStale = "..photo-" + dead + "-4.jpg.tmp." + dead + ".9";
+    std::ofstream(folder / stale) << "\xFF\xD8";
+    std::ofstream(folder / staleOfStale) << "\xFF\xD8";
+
+    PemInternalLibManager::getInstance()->removeStaleAlbumTemporaries("Mossgrove");
+    EXPECT_FALSE(fs::exists(folder / stale));
+    EXPECT_FALSE(fs::exists(folder / staleOfStale));
+    std::vector<std::string> expected = kept;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(filesIn(folder), expected);
+
+    std::ofstream(folder / stale) << "\xFF\xD8";
+    engine::Image* image = makeImage(70);
+    EXPECT_TRUE(save(image));
+    image->release();
+    expected.push_back("2025-01-07 09:05:03.jpg");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(filesIn(folder), expected);
 }
 
 TEST_F(AlbumTest, AnUnwritableRootGivesFalseAndLeavesNothingBehind) {
