@@ -20,6 +20,7 @@ sys.dont_write_bytecode = True
 import effects  # noqa: E402
 import grooming  # noqa: E402
 import hair  # noqa: E402
+import icon  # noqa: E402
 import items  # noqa: E402
 import people  # noqa: E402
 import screens  # noqa: E402
@@ -77,9 +78,27 @@ def strip_time_chunks(file_name):
             f.write(b"".join(out))
 
 
-def render(svg_file, png_file):
-    subprocess.run(["rsvg-convert", "-f", "png", "-o", png_file, svg_file], check=True)
+def render(svg_file, png_file, size=None):
+    scale = ["-w", str(size), "-h", str(size)] if size else []
+    subprocess.run(["rsvg-convert", "-f", "png", *scale, "-o", png_file, svg_file], check=True)
     strip_time_chunks(png_file)
+
+
+def write_icons(root):
+    """The application icon in the hicolor layout: one drawing, every size."""
+    out_dir = os.path.join(root, "Resources", "icons", "hicolor")
+    svg = icon.icon()
+    scalable = os.path.join(out_dir, "scalable", "apps", icon.APP_ID + ".svg")
+    os.makedirs(os.path.dirname(scalable), exist_ok=True)
+    with open(scalable, "w") as f:
+        f.write(svg)
+    for size in icon.SIZES:
+        png_file = os.path.join(out_dir, f"{size}x{size}", "apps", icon.APP_ID + ".png")
+        os.makedirs(os.path.dirname(png_file), exist_ok=True)
+        render(scalable, png_file, size)
+        if png_size(png_file) != (size, size):
+            sys.exit(f"art: {png_file} is not {size}x{size}")
+    print(f"art: the icon at {len(icon.SIZES)} sizes in {os.path.relpath(out_dir, root)}")
 
 
 def main():
@@ -122,6 +141,7 @@ def main():
     if bad:
         sys.exit("art: wrong sizes:\n  " + "\n  ".join(bad))
     print(f"art: {len(drawings)} pictures in {os.path.relpath(out_dir, root)}")
+    write_icons(root)
 
 
 if __name__ == "__main__":
