@@ -4,21 +4,46 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
 #include "engine/input/KeypadDispatcher.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/Image.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "hosts/QuitSignals.h"
 
 namespace mossgrove {
+namespace {
+
+constexpr const char* kTag = "window";
+// The name of the desktop entry and of the icon in the hicolor theme.
+constexpr const char* kApplicationId = "com.plumtide.Mossgrove";
+
+void showIcon(engine::SdlWindow& window) {
+    const std::string name = std::string("icons/hicolor/128x128/apps/") + kApplicationId + ".png";
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    const std::string path = files.getDefaultResourceRootPath() + name;
+    engine::RefPtr<engine::Image> icon = engine::Image::create();
+    if (!files.isFileExist(path) || !icon->initWithImageFile(path)) {
+        ENGINE_LOG_DEBUG(kTag, "no window icon at %s", path.c_str());
+        return;
+    }
+    window.setIcon(*icon);
+}
+
+}  // namespace
 
 int runWindow(const HostOptions& options, const ApplicationFactory& makeApplication) {
     // SIGINT and SIGTERM are the host's (QuitSignals), so that they end the run with their own
     // exit codes rather than as a window close.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Wayland compositors match a window to its desktop entry by this name (X11 by the
+    // executable's name, which SDL uses there). Someone who set it knows better.
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", kApplicationId, 0);
     engine::SdlWindow::Options windowOptions;
     windowOptions.frameWidth = options.frameWidth;
     windowOptions.frameHeight = options.frameHeight;
@@ -30,6 +55,8 @@ int runWindow(const HostOptions& options, const ApplicationFactory& makeApplicat
                      "try --headless --script FILE\n");
         return 1;
     }
+
+    showIcon(*window);
 
     engine::Director* director = engine::Director::getInstance();
     engine::GLView* view = director->getOpenGLView();

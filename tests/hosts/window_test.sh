@@ -1,7 +1,7 @@
 #!/bin/sh
 # The desktop host in a real X window: starts, shows the first scene, takes a mouse click on
-# the button (the scene fades to the second colour) and ends cleanly on SIGTERM with the
-# conventional exit code 143.
+# the button (the scene fades to the second colour), carries the application icon, and ends
+# cleanly on SIGTERM with the conventional exit code 143.
 #
 # usage: window_test.sh HOST_EXECUTABLE WORK_DIR
 #
@@ -22,7 +22,7 @@ fail() {
     exit 1
 }
 
-for tool in Xvfb xdotool import convert; do
+for tool in Xvfb xdotool xprop import convert; do
     command -v "$tool" >/dev/null 2>&1 || fail "$tool is not installed (scripts/setup installs it)"
 done
 
@@ -35,6 +35,10 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
+
+# The window manager's icon (_NET_WM_ICON: width, height, then ARGB pixels row by row) is the
+# application icon's 128 x 128 picture.
+icon_png=$(dirname "$0")/../../Resources/icons/hicolor/128x128/apps/com.plumtide.Mossgrove.png
 
 # A 720 x 960 frame shown at zoom 0.5, so that clicks are scaled back into frame pixels: the
 # window is 360 x 480, 0.46875 window pixels per design point.
@@ -104,6 +108,14 @@ window=$(timeout 20 xdotool search --sync --name '^Mossgrove$' 2>/dev/null | hea
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$WIDTH" -eq "$window_w" ] && [ "$HEIGHT" -eq "$window_h" ] ||
     fail "window is ${WIDTH}x${HEIGHT}, expected ${window_w}x${window_h}"
+
+# The icon's centre pixel, as the window carries it and as the picture has it.
+icon=$(xprop -id "$window" -notype -f _NET_WM_ICON 32c _NET_WM_ICON 2>/dev/null |
+    sed -n 's/^_NET_WM_ICON = //p' | awk -F', ' '{ print $1 "x" $2, $(3 + 64 * 128 + 64) }')
+expected=$(convert "$icon_png" -crop 1x1+64+64 -depth 8 rgba:- | od -An -tu1 |
+    awk '{ printf "128x128 %.0f\n", (($4 * 256 + $1) * 256 + $2) * 256 + $3 }')
+[ -n "$expected" ] || fail "cannot read $icon_png"
+[ "$icon" = "$expected" ] || fail "the window's icon is \"${icon:-none}\", expected \"$expected\""
 
 # "r,g,b" of the screen pixel at window point ($1, $2); empty when the screen cannot be read.
 pixel() {

@@ -9,6 +9,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Mat4.h"
+#include "engine/io/Image.h"
 #include "engine/render/BlendFunc.h"
 #include "engine/render/FrameBuffer.h"
 #include "engine/render/GLProgram.h"
@@ -109,6 +110,22 @@ SdlWindow::~SdlWindow() {
 
 unsigned int SdlWindow::getScreenFramebuffer() const {
     return m_screen->getName();
+}
+
+void SdlWindow::setIcon(const Image& icon) {
+    if (icon.isEmpty()) {
+        return;
+    }
+    // SDL copies the pixels; the surface only borrows the image's for the call.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(icon.getData()), icon.getWidth(), icon.getHeight(), 32,
+        icon.getWidth() * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        ENGINE_LOG_ERROR(kTag, "window icon not set: %s", SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(m_impl->window, surface);
+    SDL_FreeSurface(surface);
 }
 
 void SdlWindow::pollEvents(const Callbacks& callbacks) {

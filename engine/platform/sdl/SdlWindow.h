@@ -16,6 +16,7 @@
 namespace engine {
 
 class FrameBuffer;
+class Image;
 
 class SdlWindow {
 public:
@@ -42,6 +43,10 @@ public:
     float getZoom() const { return m_zoom; }
     // The frame buffer object the director draws the screen into.
     unsigned int getScreenFramebuffer() const;
+
+    // The picture the window manager shows for the window (straight alpha, as decoded); an
+    // empty image is ignored.
+    void setIcon(const Image& icon);
 
     // Handles every pending event through the callbacks.
     void pollEvents(const Callbacks& callbacks);
