@@ -18,10 +18,12 @@ function(mossgrove_library name)
     endif()
 endfunction()
 
-# mossgrove_tests(NAME DIRS dir... DEPS target...)
-# One GoogleTest executable of every *_test.cpp in the folders, registered with ctest.
+# mossgrove_tests(NAME [GL] DIRS dir... DEPS target...)
+# One GoogleTest executable of every *_test.cpp in the folders, registered with ctest. It runs
+# with the failure listener of tests/support (an unexpected error line fails the test); with GL,
+# GL errors left pending at the end of a test fail it too.
 function(mossgrove_tests name)
-    cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "GL" "" "DIRS;DEPS" ${ARGN})
     set(sources)
     foreach(dir IN LISTS ARG_DIRS)
         file(GLOB dir_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*_test.cpp
@@ -32,7 +34,10 @@ function(mossgrove_tests name)
         return()
     endif()
     add_executable(${name} ${sources})
-    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} mossgrove_test_support)
+    if(ARG_GL)
+        target_link_libraries(${name} PRIVATE mossgrove_test_support_gl)
+    endif()
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_compile_definitions(${name} PRIVATE MOSSGROVE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_BINARY_DIR})

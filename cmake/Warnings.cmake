@@ -15,6 +15,9 @@ if(CMAKE_BUILD_TYPE STREQUAL "Debug")
     # GL calls are checked (and failures made loud) in debug builds.
     add_compile_definitions(ENGINE_CHECK_GL=1)
 endif()
+if(MOSSGROVE_GL_ERRORS_FATAL)
+    add_compile_definitions(ENGINE_GL_ERRORS_FATAL=1)
+endif()
 
 # GCC 12 at -O3 reports std::string concatenations in the standard library as overlapping
 # copies (a known false -Wrestrict), which would fail release builds under -Werror.

@@ -93,11 +93,16 @@ add_custom_target(mossgrove_site ALL DEPENDS ${CMAKE_BINARY_DIR}/site.stamp)
 if(MOSSGROVE_BUILD_TESTS)
     enable_testing()
     set(GTEST_SOURCE_DIR /usr/src/googletest/googletest)
-    add_library(web_gtest STATIC ${GTEST_SOURCE_DIR}/src/gtest-all.cc
-        ${GTEST_SOURCE_DIR}/src/gtest_main.cc)
+    add_library(web_gtest STATIC ${GTEST_SOURCE_DIR}/src/gtest-all.cc)
     target_include_directories(web_gtest SYSTEM PUBLIC ${GTEST_SOURCE_DIR}/include)
     target_include_directories(web_gtest PRIVATE ${GTEST_SOURCE_DIR})
     target_compile_options(web_gtest PRIVATE -w)
+    # The tests' main with its failure listener, as in the native test binaries.
+    add_library(web_test_support STATIC ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp
+        ${CMAKE_SOURCE_DIR}/tests/support/FailureListener.cpp
+        ${CMAKE_SOURCE_DIR}/tests/support/AssertionRecorder.cpp)
+    target_include_directories(web_test_support PUBLIC ${CMAKE_SOURCE_DIR}/tests)
+    target_link_libraries(web_test_support PUBLIC engine_base web_gtest)
 
     # mossgrove_web_tests(NAME FILES file... DEPS target...): one node program of the tests.
     function(mossgrove_web_tests name)
@@ -109,7 +114,7 @@ if(MOSSGROVE_BUILD_TESTS)
         endforeach()
         add_executable(${name} ${sources})
         set_target_properties(${name} PROPERTIES SUFFIX ".js")
-        target_link_libraries(${name} PRIVATE ${ARG_DEPS} web_gtest)
+        target_link_libraries(${name} PRIVATE ${ARG_DEPS} web_test_support)
         target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
         target_compile_definitions(${name} PRIVATE MOSSGROVE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
         # The real file system, so the tests read the fixtures and write their temp folders.

@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Node.h"
+#include "support/FailureListener.h"
 
 namespace engine {
 namespace {
@@ -103,6 +104,7 @@ TEST_F(ActionsTest, ACallThatStopsItsOwnNodesActionsEndsTheSequence) {
 
 // Guards against a missing picture being reported twice (by the lookup and again here).
 TEST_F(ActionsTest, AnimationSkipsAMissingPictureWithOneLogLine) {
+    testsupport::ExpectedErrors expectedErrors({"File not found"});
     ScopedLogCapture log;
     Animation* animation = Animation::create();
     animation->addSpriteFrameWithFile("no-such-frame.png");

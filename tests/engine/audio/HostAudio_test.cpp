@@ -10,6 +10,7 @@
 #include "engine/audio/SoundEngine.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "support/FailureListener.h"
 
 namespace engine {
 namespace {
@@ -41,6 +42,7 @@ TEST(HostAudio, LogFileIsStartedAfreshAndGetsEveryCall) {
 }
 
 TEST(HostAudio, DeviceOutputRecordsOverTheMixerAndAnUnopenableLogIsSkipped) {
+    testsupport::ExpectedErrors expectedErrors({"cannot open audio log"});
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setStandardErrorLogging(false);
     ScopedLogCapture capture;

@@ -10,6 +10,7 @@
 #include "engine/audio/SoundEngine.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "support/FailureListener.h"
 
 namespace engine {
 namespace {
@@ -87,6 +88,7 @@ TEST_F(RecordingAudioBackendTest, FileOutsideTheResourceRootIsShownInFull) {
 }
 
 TEST_F(RecordingAudioBackendTest, MissingFileStartsNothingAndIsLoggedOnce) {
+    testsupport::ExpectedErrors expectedErrors({"File not found"});
     setStandardErrorLogging(false);
     ScopedLogCapture capture;
     EXPECT_EQ(m_sound.playEffect("no_such_sound.ogg"), 0u);
@@ -141,6 +143,7 @@ TEST_F(RecordingAudioBackendTest, LogFileGetsEachLineAsItHappens) {
 }
 
 TEST_F(RecordingAudioBackendTest, UnwritableLogFileIsRefusedWithALogLine) {
+    testsupport::ExpectedErrors expectedErrors({"cannot open audio log"});
     setStandardErrorLogging(false);
     ScopedLogCapture capture;
     EXPECT_FALSE(m_recorder->setLogFile("/nonexistent-folder/audio.log"));

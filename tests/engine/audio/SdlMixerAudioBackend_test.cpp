@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "support/FailureListener.h"
 
 namespace engine {
 namespace {
@@ -207,6 +208,7 @@ TEST_F(SdlMixerAudioBackendTest, UnloadStopsTheSoundsOfThatFileOnly) {
 }
 
 TEST_F(SdlMixerAudioBackendTest, UnreadableFilesPlayNothingWithOneLineEach) {
+    testsupport::ExpectedErrors expectedErrors({"cannot load sound", "cannot load music"});
     const std::filesystem::path corrupt = m_output.string() + ".ogg";
     std::ofstream(corrupt) << "OggS but not really an ogg stream";
     auto backend = SdlMixerAudioBackend::open();
@@ -227,6 +229,7 @@ TEST_F(SdlMixerAudioBackendTest, UnreadableFilesPlayNothingWithOneLineEach) {
 }
 
 TEST_F(SdlMixerAudioBackendTest, FallsBackToTheDummyDriverWithOneLogLine) {
+    testsupport::ExpectedErrors expectedErrors({"no audio device"});
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     setStandardErrorLogging(false);
     ScopedLogCapture capture;
@@ -243,6 +246,7 @@ TEST_F(SdlMixerAudioBackendTest, FallsBackToTheDummyDriverWithOneLogLine) {
 }
 
 TEST_F(SdlMixerAudioBackendTest, OnlyOneInstanceOpensAtATime) {
+    testsupport::ExpectedErrors expectedErrors({"audio backend is already open"});
     auto first = SdlMixerAudioBackend::open();
     ASSERT_NE(first, nullptr);
     setStandardErrorLogging(false);

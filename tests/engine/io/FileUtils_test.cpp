@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/TempFolder.h"
+#include "support/FailureListener.h"
 
 namespace engine {
 namespace {
@@ -67,6 +68,7 @@ TEST_F(FileUtilsTest, LooksUpTheRootThenEachSearchPathInOrder) {
 }
 
 TEST_F(FileUtilsTest, MissingNamesAreLoggedOnceAndGiveEmptyResults) {
+    testsupport::ExpectedErrors expectedErrors({"File not found"});
     ScopedLogCapture log;
     EXPECT_EQ(files().fullPathForFilename("nowhere.png"), "");
     EXPECT_EQ(log.lines().size(), 1u);
@@ -80,6 +82,7 @@ TEST_F(FileUtilsTest, MissingNamesAreLoggedOnceAndGiveEmptyResults) {
 }
 
 TEST_F(FileUtilsTest, AbsolutePathsAreUsedAsTheyStand) {
+    testsupport::ExpectedErrors expectedErrors({"File not found"});
     std::string outside = m_folder.write("elsewhere/x.txt", "x");
     m_folder.write("root/x.txt", "root x");
     EXPECT_EQ(files().fullPathForFilename(outside), outside);
@@ -95,6 +98,7 @@ TEST_F(FileUtilsTest, AbsolutePathsAreUsedAsTheyStand) {
 }
 
 TEST_F(FileUtilsTest, ParentComponentsAreRefused) {
+    testsupport::ExpectedErrors expectedErrors({"may not climb out of the resource root"});
     m_folder.write("secret.txt", "outside the root");
     m_folder.write("root/sub/inner.txt", "inner");
     m_folder.write("root/..a", "dots are fine inside a name");
@@ -131,6 +135,7 @@ TEST_F(FileUtilsTest, CachedResultsLastUntilPurgedOrThePathsChange) {
 }
 
 TEST_F(FileUtilsTest, WritesReplaceTheFileAtomicallyAndLeaveNoTemporaryBehind) {
+    testsupport::ExpectedErrors expectedErrors({"Cannot write"});
     const std::string target = m_folder.path() + "out.bin";
     const std::vector<uint8_t> first = {0, 1, 2, 255};
     ASSERT_TRUE(files().writeDataToFile(first, target));
@@ -147,6 +152,7 @@ TEST_F(FileUtilsTest, WritesReplaceTheFileAtomicallyAndLeaveNoTemporaryBehind) {
 }
 
 TEST_F(FileUtilsTest, CreatesFoldersRecursively) {
+    testsupport::ExpectedErrors expectedErrors({"Cannot create folder"});
     const std::string nested = m_folder.path() + "a/b/c";
     EXPECT_TRUE(files().createDirectory(nested));
     EXPECT_TRUE(files().isDirectoryExist(nested));

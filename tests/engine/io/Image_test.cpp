@@ -11,6 +11,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/TempFolder.h"
+#include "support/FailureListener.h"
 
 namespace engine {
 namespace {
@@ -204,6 +205,7 @@ std::vector<uint8_t> withPngSize(std::vector<uint8_t> png, uint32_t width, uint3
 }
 
 TEST_F(ImageTest, CorruptOrTruncatedDataIsAnErrorWithOneLogLine) {
+    testsupport::ExpectedErrors expectedErrors({"Cannot decode"});
     const std::vector<uint8_t> pixels = pattern(40, 30);
     Image source;
     ASSERT_TRUE(source.initWithRawData(pixels.data(), 40, 30));
@@ -261,6 +263,9 @@ TEST_F(ImageTest, CorruptOrTruncatedDataIsAnErrorWithOneLogLine) {
 }
 
 TEST_F(ImageTest, FailedInitLeavesAnEmptyImageAndSavingItFails) {
+    testsupport::ExpectedErrors expectedErrors({"File not found", "Cannot encode an empty image",
+                                                "Image not saved", "Raw image data refused",
+                                                "Cannot save", "Cannot write"});
     const std::vector<uint8_t> pixels = pattern(4, 4);
     Image image;
     ASSERT_TRUE(image.initWithRawData(pixels.data(), 4, 4));

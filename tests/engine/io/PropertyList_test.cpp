@@ -6,6 +6,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/PropertyList.h"
 #include "engine/io/TempFolder.h"
+#include "support/FailureListener.h"
 
 namespace engine {
 namespace {
@@ -47,6 +48,7 @@ TEST_F(PropertyListTest, ReadsAnArrayDocument) {
 }
 
 TEST_F(PropertyListTest, BadFilesGiveAnEmptyResultAndOneLineNamingFileAndFault) {
+    testsupport::ExpectedErrors expectedErrors({"Malformed property list", "File not found"});
     struct Case {
         const char* file;
         const char* fault;  // a phrase the log line must carry
@@ -111,6 +113,7 @@ TEST_F(PropertyListTest, WrittenMapsReadBackUnchanged) {
 }
 
 TEST_F(PropertyListTest, HostileInputInMemoryIsRefusedWithoutCrashing) {
+    testsupport::ExpectedErrors expectedErrors({"Malformed property list"});
     std::string deep;
     for (int i = 0; i < 100000; ++i) {
         deep += "<array>";

@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/TempFolder.h"
+#include "support/FailureListener.h"
 
 namespace engine {
 namespace {
@@ -101,6 +102,7 @@ TEST_F(UserDefaultTest, MissingKeysReadAsTheDefaults) {
 }
 
 TEST_F(UserDefaultTest, ADamagedFileIsLoggedReadAsEmptyAndRepairedByTheNextWrite) {
+    testsupport::ExpectedErrors expectedErrors({"is damaged"});
     const std::string valid =
         "<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><dict><key>stars</key>"
         "<integer>3</integer><key>name</key><string>Pip</string></dict></plist>";
@@ -133,6 +135,7 @@ TEST_F(UserDefaultTest, ADamagedFileIsLoggedReadAsEmptyAndRepairedByTheNextWrite
 }
 
 TEST_F(UserDefaultTest, AnUnwritableFolderIsLoggedAndKeepsValuesInMemory) {
+    testsupport::ExpectedErrors expectedErrors({"Cannot create folder", "Settings not saved"});
     const std::string blocker = m_folder.write("blocker", "a file, not a folder");
     UserDefault::destroyInstance();
     UserDefault::setStorageDirectory(blocker + "/data");
@@ -142,6 +145,8 @@ TEST_F(UserDefaultTest, AnUnwritableFolderIsLoggedAndKeepsValuesInMemory) {
     EXPECT_FALSE(log.lines().empty());
     EXPECT_EQ(settings->getIntegerForKey("stars"), 2);
     EXPECT_FALSE(settings->flush());
+    // Going, it tries once more.
+    UserDefault::destroyInstance();
 }
 
 TEST_F(UserDefaultTest, SetsInABatchReachTheFileTogetherWhenTheOutermostBatchEnds) {

@@ -9,6 +9,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/FontTable.h"
 #include "engine/scene/Label.h"
+#include "support/FailureListener.h"
 
 namespace engine {
 namespace {
@@ -189,6 +190,7 @@ TEST_F(LabelTest, TextIsDrawnUprightInItsColour) {
 // On a screen that enlarges the design area the text is rasterised at the screen's scale
 // (sharp), while its size in points stays what it is at one texel per point.
 TEST_F(LabelTest, TextureFollowsTheScreenScaleAndTheSizeStaysInPoints) {
+    testsupport::ExpectedErrors expectedErrors({"not found; using"});
     makePlatform(128, 128);
     Director::getInstance()->getOpenGLView()->setDesignResolutionSize(64, 64);
     RefPtr<Scene> scene = Scene::create();
@@ -274,6 +276,7 @@ TEST_F(LabelTest, RendersAgainOnlyWhenTheTextOrTheStyleChanges) {
 }
 
 TEST_F(LabelTest, FontNamesMapToShippedFilesAndAMissingFontFallsBackWithOneLogLine) {
+    testsupport::ExpectedErrors expectedErrors({"not found; using", "Cannot read the font"});
     const std::string sans =
         FileUtils::getInstance().fullPathForFilename(FontTable::DEFAULT_FONT_FILE);
     const std::string marker =

@@ -11,6 +11,7 @@
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
+#include "support/FailureListener.h"
 
 namespace engine {
 namespace {
@@ -215,6 +216,7 @@ TEST_F(MenuTest, AlignsItemsInARowOrAColumnAroundItsOrigin) {
 }
 
 TEST_F(MenuTest, ImageItemsAreMadeFromFilesAndMissingOnesAreEmpty) {
+    testsupport::ExpectedErrors expectedErrors({"File not found"});
     MenuItemImage* item =
         MenuItemImage::create("particle_white.png", "particle_white.png", "", [](Ref*) {});
     EXPECT_EQ(item->getContentSize(), Size(4, 4));

@@ -11,6 +11,7 @@
 #include "engine/io/Image.h"
 #include "engine/render/QuadRenderer.h"
 #include "engine/scene/ParticleSystem.h"
+#include "support/FailureListener.h"
 
 namespace engine {
 namespace {
@@ -89,6 +90,8 @@ TEST_F(ParticleSystemTest, AutoRemoveTakesTheSystemAwayOnceItsLastParticleDies) 
 }
 
 TEST_F(ParticleSystemTest, UnusableFilesGiveAnEmptySystemAndALogLineNamingThem) {
+    testsupport::ExpectedErrors expectedErrors(
+        {"File not found", "Malformed property list", "describes no particles"});
     const char* files[] = {"no_such_particles.plist", "malformed.plist", "no_particles.plist"};
     for (const char* file : files) {
         SCOPED_TRACE(file);
@@ -115,6 +118,7 @@ TEST_F(ParticleSystemTest, UnusableFilesGiveAnEmptySystemAndALogLineNamingThem) 
 // Guards the blend factors read from a file: a number that is no GL blend factor (a negative
 // one would not even convert to GLenum) is logged and replaced by the default.
 TEST_F(ParticleSystemTest, BlendFactorsThatAreNotGlFactorsFallBackWithALogLine) {
+    testsupport::ExpectedErrors expectedErrors({"is not a blend factor"});
     struct Case {
         const char* what;
         Value source, destination;
@@ -147,6 +151,7 @@ TEST_F(ParticleSystemTest, BlendFactorsThatAreNotGlFactorsFallBackWithALogLine) 
 // a float) and no life made every try refuse its particle while the counter never went down,
 // so one update never returned.
 TEST_F(ParticleSystemTest, HugeRateWithoutLifeIsALoggedFaultNotAHang) {
+    testsupport::ExpectedErrors expectedErrors({"is out of range", "particles have no life"});
     setStandardErrorLogging(false);
     ScopedLogCapture log;
     ParticleSystem* system = addSystem("no_life_huge_rate.plist");
@@ -163,6 +168,8 @@ TEST_F(ParticleSystemTest, HugeRateWithoutLifeIsALoggedFaultNotAHang) {
 // Guards numbers from a file that are not finite or far out of range: each is refused (its
 // default) or clamped with one line naming its key, and an update emits no more than fits.
 TEST_F(ParticleSystemTest, NonFiniteAndOutOfRangeNumbersAreLoggedByKeyAndBounded) {
+    testsupport::ExpectedErrors expectedErrors(
+        {"is not a finite number", "is out of range", "particles have no life"});
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case {

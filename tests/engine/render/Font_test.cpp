@@ -8,6 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "support/FailureListener.h"
 
 namespace engine {
 namespace {
@@ -93,6 +94,7 @@ TEST_F(FontTest, WrappedLinesStayInsideTheWidthAndKeepEveryWord) {
 }
 
 TEST_F(FontTest, AFileThatIsNoFontFallsBackToTheSansWithOneLine) {
+    testsupport::ExpectedErrors expectedErrors({"Cannot read the font"});
     setStandardErrorLogging(false);
     ScopedLogCapture log;
     const std::string bad =

@@ -5,6 +5,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/render/FrameBuffer.h"
 #include "engine/render/QuadRenderer.h"
+#include "support/FailureListener.h"
 
 using namespace engine;
 using namespace render_test;
@@ -124,6 +125,7 @@ TEST(FrameBuffer, ClearDrawsQueuedQuadsFirstAndWorksWhenNotBegun) {
 }
 
 TEST(FrameBuffer, RefusesAnEmptySize) {
+    testsupport::ExpectedErrors expectedErrors({"cannot make a frame buffer"});
     ScopedLogCapture log;
     EXPECT_EQ(FrameBuffer::create(0, 8), nullptr);
     EXPECT_EQ(FrameBuffer::create(8, -1), nullptr);

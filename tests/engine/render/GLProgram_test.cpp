@@ -7,6 +7,7 @@
 #include "engine/render/FrameBuffer.h"
 #include "engine/render/GLProgramCache.h"
 #include "engine/render/QuadRenderer.h"
+#include "support/FailureListener.h"
 
 using namespace engine;
 using namespace render_test;
@@ -36,6 +37,7 @@ void drawWithProgram(Texture2D* texture, const Rect& rect, GLProgram* program) {
 }  // namespace
 
 TEST(GLProgram, CompileAndLinkErrorsAreLoggedWithTheDriversLog) {
+    testsupport::ExpectedErrors expectedErrors({"failed to compile", "failed to link"});
     REQUIRE_GL();
     struct Case {
         const char* name;

@@ -6,6 +6,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "support/FailureListener.h"
 
 using namespace engine;
 using namespace render_test;
@@ -82,6 +83,8 @@ TEST_F(SpriteFrameCacheTest, AtlasFramesCarryRectOffsetAndOriginalSize) {
 }
 
 TEST_F(SpriteFrameCacheTest, MalformedAtlasesAreLoggedByNameAndAddNothing) {
+    testsupport::ExpectedErrors expectedErrors(
+        {"File not found", "Malformed property list", "no frames added"});
     struct Case {
         const char* file;
         std::string contents;  // empty: the file does not exist
@@ -124,6 +127,7 @@ TEST_F(SpriteFrameCacheTest, MalformedAtlasesAreLoggedByNameAndAddNothing) {
 }
 
 TEST_F(SpriteFrameCacheTest, LookupOfAMissingFrameLogsItsName) {
+    testsupport::ExpectedErrors expectedErrors({"no sprite frame named"});
     ScopedLogCapture log;
     EXPECT_EQ(cache().getSpriteFrameByName("nope"), nullptr);
     EXPECT_TRUE(log.contains("nope"));

@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/render/FrameBuffer.h"
+#include "support/FailureListener.h"
 
 using namespace engine;
 using namespace render_test;
@@ -70,7 +71,40 @@ TEST(Texture2D, PremultipliesStraightAlphaOnUploadOnlyOnce) {
     }
 }
 
+// Guards the rounding of premultiplication: colour times alpha over 255 is rounded to nearest
+// (never a tie, 255 being odd), so 3 and 1 at alpha 128 (1.51 and 0.50) become 2 and 1, where
+// truncation gives 1 and 0. Drawn into a transparent target the texel comes back exactly.
+TEST(Texture2D, PremultiplicationRoundsToNearest) {
+    REQUIRE_GL();
+    const PremultiplyCase cases[] = {
+        {"data", Upload::StraightData, {3, 1, 255, 128}, {2, 1, 128, 128}},
+        {"image", Upload::StraightImage, {3, 1, 255, 128}, {2, 1, 128, 128}},
+        {"data, alpha 77", Upload::StraightData, {200, 100, 50, 77}, {60, 30, 15, 77}},
+    };
+    auto canvas = FrameBuffer::create(2, 2);
+    ASSERT_TRUE(canvas);
+    for (const auto& c : cases) {
+        RefPtr<Texture2D> texture = upload(c);
+        ASSERT_TRUE(texture) << c.name;
+        canvas->clear(Color4F::TRANSPARENT);
+        canvas->begin();
+        drawTexture(texture, Rect(0, 0, 2, 2));
+        canvas->end();
+        const Color4B p = pixelAt(*readBack(*canvas), 1, 1);
+        EXPECT_TRUE(colorNear(p, c.expected, 0)) << c.name;
+    }
+    // The CPU side premultiplies the same way.
+    Image image;
+    const std::vector<uint8_t> rgba{3, 1, 255, 128};
+    ASSERT_TRUE(image.initWithRawData(rgba.data(), 1, 1, false));
+    image.premultiplyAlpha();
+    EXPECT_EQ(std::vector<uint8_t>(image.getData(), image.getData() + 4),
+              (std::vector<uint8_t>{2, 1, 128, 128}));
+}
+
 TEST(Texture2D, RejectsMissingPixelsAndEmptySizes) {
+    testsupport::ExpectedErrors expectedErrors(
+        {"initWithData: no pixels", "cannot make a texture", "initWithImage: the image is empty"});
     REQUIRE_GL();
     ScopedLogCapture log;
     const uint8_t texel[4] = {1, 2, 3, 4};

@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/TextureCache.h"
+#include "support/FailureListener.h"
 
 using namespace engine;
 using namespace render_test;
@@ -51,6 +52,7 @@ TEST_F(TextureCacheTest, BareNamesAndFullPathsShareOneTexture) {
 }
 
 TEST_F(TextureCacheTest, MissingOrUndecodableFilesGiveNullAndALogLineNamingThem) {
+    testsupport::ExpectedErrors expectedErrors({"File not found", "Cannot decode"});
     std::vector<uint8_t> png = FileUtils::getInstance().getDataFromFile("a.png");
     ASSERT_GT(png.size(), 16u);
     m_folder.write("truncated.png", std::string(png.begin(), png.begin() + png.size() / 2));

@@ -13,6 +13,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "engine/scheduler/Scheduler.h"
+#include "support/AssertionRecorder.h"
 
 namespace engine {
 namespace {
@@ -183,9 +184,10 @@ TEST_F(NodeTest, AddingAChildThatHasAParentIsRefused) {
     RefPtr<Node> b(Node::create());
     RefPtr<Node> child(Node::create());
     a->addChild(child.get());
-    ScopedLogCapture capture;
+    testsupport::AssertionRecorder assertions;
     b->addChild(child.get());
-    EXPECT_TRUE(capture.contains("Assert failed"));
+    EXPECT_EQ(assertions.messages(),
+              std::vector<std::string>{"Node::addChild: child already has a parent"});
     EXPECT_EQ(child->getParent(), a.get());
     EXPECT_EQ(b->getChildrenCount(), 0u);
 }

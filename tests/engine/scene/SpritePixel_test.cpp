@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "engine/render/SpriteFrame.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
+#include "support/FailureListener.h"
 
 namespace engine {
 namespace {
@@ -78,6 +80,35 @@ TEST_F(SpritePixelTest, TintAndOpacityArePremultipliedIntoTheQuad) {
     sprite->setOpacity(0);
     platform->step();
     EXPECT_TRUE(colorNear(pixel(8, kSize - 8), kBlack));
+}
+
+// Guards the rounding of the premultiplied vertex colour: each channel times the opacity over
+// 255 is rounded to nearest, so 3 and 1 at opacity 128 (1.51 and 0.50) give 2 and 1, where
+// truncation gives 1 and 0. Over opaque black the pixel is that colour exactly.
+TEST_F(SpritePixelTest, OpacityRoundsThePremultipliedColourToNearest) {
+    Sprite* sprite = Sprite::createWithTexture(makeTexture(1, 1, {kWhite}).get());
+    sprite->setAnchorPoint(Vec2(0, 0));
+    sprite->setScale(16.0f);
+    scene->addChild(sprite);
+    const struct {
+        Color3B colour;
+        uint8_t opacity;
+        Color4B expected;
+    } cases[] = {
+        {{3, 1, 255}, 128, {2, 1, 128, 255}},
+        {{200, 100, 50}, 77, {60, 30, 15, 255}},
+        {{255, 254, 1}, 254, {254, 253, 1, 255}},
+    };
+    for (const auto& c : cases) {
+        sprite->setColor(c.colour);
+        sprite->setOpacity(c.opacity);
+        platform->requestDraw();
+        platform->step();
+        const Color4B p = pixel(8, kSize - 8);
+        EXPECT_EQ((std::array<int, 4>{p.r, p.g, p.b, p.a}),
+                  (std::array<int, 4>{c.expected.r, c.expected.g, c.expected.b, c.expected.a}))
+            << int(c.opacity);
+    }
 }
 
 float blendFactor(GLenum factor, float srcAlpha) {
@@ -207,6 +238,7 @@ TEST_F(SpritePixelTest, TrimmedFrameSitsAtItsOffsetInsideTheUntrimmedSize) {
 }
 
 TEST_F(SpritePixelTest, MissingFileGivesAnEmptySpriteAndALogLineNamingIt) {
+    testsupport::ExpectedErrors expectedErrors({"File not found"});
     ScopedLogCapture capture;
     Sprite* sprite = Sprite::create("no-such-image.png");
     ASSERT_NE(sprite, nullptr);

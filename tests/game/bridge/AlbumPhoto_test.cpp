@@ -17,6 +17,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/io/Image.h"
+#include "support/FailureListener.h"
 
 namespace fs = std::filesystem;
 
@@ -233,6 +234,8 @@ TEST_F(AlbumTest, TemporariesOfKilledSavesAreRemovedAndNothingElse) {
 }
 
 TEST_F(AlbumTest, AnUnwritableRootGivesFalseAndLeavesNothingBehind) {
+    testsupport::ExpectedErrors expectedErrors(
+        {"cannot create the folder", "Cannot write", "cannot write the photo"});
     // A plain file as the root: no folder can be made under it, whatever the process's rights.
     const fs::path blocker = m_root / "not-a-folder";
     std::ofstream(blocker) << "x";
@@ -249,6 +252,7 @@ TEST_F(AlbumTest, AnUnwritableRootGivesFalseAndLeavesNothingBehind) {
 }
 
 TEST_F(AlbumTest, NoStoragePathOrNoImageGivesFalse) {
+    testsupport::ExpectedErrors expectedErrors({"saveToAlbum() without an image"});
     engine::Image* empty = new engine::Image();
     EXPECT_FALSE(save(empty));
     empty->release();
@@ -258,6 +262,7 @@ TEST_F(AlbumTest, NoStoragePathOrNoImageGivesFalse) {
 
 // Guards against the folder being made world-writable by clearing the process's umask.
 TEST_F(AlbumTest, CreateDirectoryKeepsTheProcessUmask) {
+    testsupport::ExpectedErrors expectedErrors({"cannot create the folder"});
     const mode_t previous = ::umask(027);
     const fs::path nested = m_root / "a" / "b";
     EXPECT_TRUE(PemInternalLibManager::getInstance()->createDirectory(nested.string()));

@@ -13,8 +13,10 @@
 #include "Classes/crossplatformapi/android/JniBinding.h"
 #include "engine/base/Log.h"
 #include "engine/io/Image.h"
+#include "support/FailureListener.h"
 
 TEST(JniWithoutHost, EveryCallIsSkippedWithItsLine) {
+    testsupport::ExpectedErrors expectedErrors({"failed!"});
     ASSERT_EQ(JNIHelper::getInstance()->getJNIEnv(), nullptr);
     engine::ScopedLogCapture log;
     auto* manager = PemInternalLibManager::getInstance();
@@ -44,6 +46,7 @@ TEST(JniWithoutHost, EveryCallIsSkippedWithItsLine) {
 }
 
 TEST(JniWithoutHost, APhotoFailsBeforeTheRefreshIsAskedFor) {
+    testsupport::ExpectedErrors expectedErrors({"failed!", "saveToAlbum() without a storage path"});
     std::vector<uint8_t> pixels(4 * 4 * 4, 128);
     auto* image = new engine::Image();
     image->initWithRawData(pixels.data(), 4, 4);
@@ -62,6 +65,7 @@ TEST(JniWithoutHost, APhotoFailsBeforeTheRefreshIsAskedFor) {
 }
 
 TEST(JniWithoutHost, RegistrationsWithoutAHostFailWithTheirLines) {
+    testsupport::ExpectedErrors expectedErrors({"Failed!"});
     engine::ScopedLogCapture log;
     JniBinding binding({{"show", "(ILjava/util/HashMap;)V"}});
     EXPECT_FALSE(binding.init(nullptr, nullptr));

@@ -18,6 +18,7 @@
 #include "engine/io/Image.h"
 #include "engine/scene/Layer.h"
 #include "game/bridge/BridgeDirectorFixture.h"
+#include "support/FailureListener.h"
 
 namespace {
 
@@ -272,6 +273,9 @@ TEST_F(GateLayerTest, TheRightAnswerOpensTheShippedPage) {
     EXPECT_EQ(m_screen->began, 0) << "a touch on the pad reached the screen under the gate";
 
     // Nothing outside the game's resources, even when asked directly.
+    testsupport::ExpectedErrors expectedErrors({"refusing to open",
+                                                "may not climb out of the resource root",
+                                                "is not shipped with the game"});
     EXPECT_FALSE(DesktopServices::getInstance()->openShippedPage("/etc/hostname"));
     EXPECT_FALSE(DesktopServices::getInstance()->openShippedPage("../CMakeLists.txt"));
     EXPECT_FALSE(m_log.contains("would open /etc"));

@@ -12,6 +12,7 @@
 #include "engine/director/GLView.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/io/Image.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -155,6 +156,49 @@ protected:
     DrawLayer* m_layer = nullptr;
     Notices m_notices;
 };
+
+// Guards the segment's promise: stamps from A one unit apart, stopping short of B, so that a
+// stroke's joints are stamped once (by the segment they begin). A one-pixel brush at pixel
+// centres shows every stamp.
+TEST_F(DrawLayerTest, SegmentStampsFromItsStartAndNeverItsEnd) {
+    const std::vector<uint8_t> white{255, 255, 255, 255};
+    engine::RefPtr<engine::Texture2D> texture = new engine::Texture2D();
+    texture->release();
+    ASSERT_TRUE(texture->initWithData(white.data(), 1, 1, true));
+    engine::RefPtr<engine::Sprite> brush(engine::Sprite::createWithTexture(texture.get()));
+    const Color4B ink{255, 255, 255, 255};
+    struct Pixel {
+        int x, y;
+    };
+    const struct {
+        const char* name;
+        Vec2 from, to;
+        std::vector<Pixel> stamped;
+        Pixel end;
+    } cases[] = {
+        {"across",
+         {100.5f, 50.5f},
+         {104.5f, 50.5f},
+         {{100, 50}, {101, 50}, {102, 50}, {103, 50}},
+         {104, 50}},
+        {"up", {200.5f, 60.5f}, {200.5f, 63.5f}, {{200, 60}, {200, 61}, {200, 62}}, {200, 63}},
+        {"back", {304.5f, 70.5f}, {302.5f, 70.5f}, {{304, 70}, {303, 70}}, {302, 70}},
+        {"under a unit", {400.5f, 90.5f}, {401.0f, 90.5f}, {}, {400, 90}},
+    };
+    for (const auto& c : cases) {
+        m_layer->draw(brush.get(), m_layer->getCanvas(), c.from, c.to);
+    }
+    const CanvasPixels pixels = canvas();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const Pixel& p : c.stamped) {
+            EXPECT_TRUE(near(pixels.at(p.x, p.y), ink)) << p.x << ", " << p.y;
+        }
+        EXPECT_TRUE(near(pixels.at(c.end.x, c.end.y), kClear))
+            << "the end point " << c.end.x << ", " << c.end.y << " is "
+            << text(pixels.at(c.end.x, c.end.y));
+    }
+}
 
 TEST_F(DrawLayerTest, FreshCanvasCoversTheScreenTransparentAndDetached) {
     engine::RenderTexture* target = m_layer->getCanvas();

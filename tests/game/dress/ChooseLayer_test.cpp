@@ -16,6 +16,7 @@
 #include "DressFixture.h"
 #include "engine/base/Log.h"
 #include "engine/render/TextureCache.h"
+#include "support/FailureListener.h"
 
 namespace {
 
@@ -81,6 +82,8 @@ TEST_F(DressTest, TypeButtonsOpenTheirGrid) {
 }
 
 TEST_F(DressTest, TypeOutsideTheTableHasAnEmptyGrid) {
+    // Made outside the dress-up screen, the chooser has no snapshot to show behind the grid.
+    testsupport::ExpectedErrors expectedErrors({"no snapshot of the dress-up screen"});
     for (int type : {0, 6, -1}) {
         engine::RefPtr<ChooseLayer> chooser(ChooseLayer::createLayer(type));
         chooser->loadAllData();

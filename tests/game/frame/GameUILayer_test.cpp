@@ -12,6 +12,7 @@
 #include "FrameFixture.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Menu.h"
+#include "support/AssertionRecorder.h"
 
 namespace {
 
@@ -128,13 +129,14 @@ TEST_F(GameUILayerTest, OverlayHoldsTheBackKeyWhileOnScreen) {
 // A second grooming scene built while the first still lives (as when it fades out) becomes the
 // current one; the first one's end must not take the reference from it.
 TEST_F(GameUILayerTest, AnOlderSceneDyingKeepsTheNewerCurrent) {
-    engine::ScopedLogCapture log;
+    testsupport::AssertionRecorder assertions;
     engine::RefPtr<GameScene> older(GameScene::create());
     ASSERT_NE(older.get(), nullptr);
-    EXPECT_EQ(log.count("Assert failed"), 0);
+    EXPECT_TRUE(assertions.messages().empty());
     engine::RefPtr<GameScene> newer(GameScene::create());
     ASSERT_NE(newer.get(), nullptr);
-    EXPECT_EQ(log.count("another _instanceLayer is already in use!"), 1);
+    EXPECT_EQ(assertions.messages(),
+              std::vector<std::string>{"another _instanceLayer is already in use!"});
     EXPECT_EQ(GameScene::shareGameScene(), newer.get());
     older = nullptr;
     engine::AutoreleasePool::current().clear();
@@ -149,7 +151,12 @@ TEST_F(GameUILayerTest, SceneAroundAModelKeepsThatModel) {
     run([] { return GameScene::scene(); });
     engine::RefPtr<People> people(GameScene::shareGameScene()->getGameLayer()->getPeople());
     ASSERT_NE(people.get(), nullptr);
+    // The grooming scene is replaced by one of its own kind here, so the new one is built while
+    // the old one still runs: the one-scene assertion is expected.
+    testsupport::AssertionRecorder assertions;
     engine::Director::getInstance()->replaceScene(GameScene::scene(people.get()));
+    EXPECT_EQ(assertions.messages(),
+              std::vector<std::string>{"another _instanceLayer is already in use!"});
     s_platform->step(2);
     GameScene* current = runningLayer<GameScene>();
     ASSERT_NE(current, nullptr);

@@ -5,6 +5,7 @@
 #include "GroomFixture.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "support/FailureListener.h"
 
 using engine::RenderTexture;
 using engine::Vec2;
@@ -249,6 +250,7 @@ TEST_F(GroomTest, ComingBackWithAModelKeepsItsPaintAndResetsTheTray) {
     for (const auto& t : back->getTools()) {
         EXPECT_FLOAT_EQ(t->getPosition().y, t->toolId == 3 ? 100 : 110) << t->toolId;
     }
+    testsupport::ExpectedErrors expectedErrors({"no model to groom"});
     EXPECT_EQ(GameLayer::create(nullptr), nullptr);
 }
 
@@ -290,5 +292,6 @@ TEST_F(GroomTest, ANewLayerStartsItsTrackAndHoldsTheSprayFramesWhileItLives) {
     EXPECT_NE(frames.getSpriteFrameByName("spray_water_1.png"), nullptr);
     newer->removeFromParent();
     advance(0.1);
+    testsupport::ExpectedErrors expectedErrors({"no sprite frame named \"spray_water_1.png\""});
     EXPECT_EQ(frames.getSpriteFrameByName("spray_water_1.png"), nullptr);
 }

@@ -1,6 +1,7 @@
 #include "Classes/COM/TSprite.h"
 #include "GroomFixture.h"
 #include "engine/base/Log.h"
+#include "support/FailureListener.h"
 
 TEST_F(GroomTest, ToolNamesItsHeldImageByNumberAndStartsWithNoPage) {
     Tool* tool = Tool::makeTool("tool3.png", 8);
@@ -16,6 +17,7 @@ TEST_F(GroomTest, ToolNamesItsHeldImageByNumberAndStartsWithNoPage) {
 }
 
 TEST_F(GroomTest, ToolAndIconFactoriesGiveNothingForAMissingPicture) {
+    testsupport::ExpectedErrors expectedErrors({"File not found"});
     engine::ScopedLogCapture log;
     EXPECT_EQ(Tool::create("no_such_tool.png"), nullptr);
     EXPECT_EQ(Tool::makeTool("no_such_tool.png", 1), nullptr);

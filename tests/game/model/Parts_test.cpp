@@ -9,6 +9,7 @@
 #include "Classes/COM/THair.h"
 #include "ModelFixture.h"
 #include "engine/base/Log.h"
+#include "support/FailureListener.h"
 
 using engine::Size;
 using engine::Vec2;
@@ -115,6 +116,7 @@ TEST_F(ModelTest, ItemsPrintTheirNumberAfterUnderscoreZero) {
 }
 
 TEST_F(ModelTest, NodeWithoutNameOrImageShowsNothingAndRecovers) {
+    testsupport::ExpectedErrors expectedErrors({"lDisplayFrameName is NULL", "File not found"});
     engine::ScopedLogCapture log;
     Common::shareCommon()->selectedModel = 0;
     engine::RefPtr<People> people(People::create());

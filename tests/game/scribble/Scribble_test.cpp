@@ -7,6 +7,9 @@
 #include "engine/render/GLProgramCache.h"
 #include "engine/render/QuadRenderer.h"
 #include "game/scribble/ScribbleFixture.h"
+#include "support/AssertionRecorder.h"
+#include "support/ExpectedGLErrors.h"
+#include "support/FailureListener.h"
 
 using engine::Color4B;
 using engine::RefPtr;
@@ -319,17 +322,20 @@ TEST_F(ScribblePaintTest, AlphaTestValueOutsideTheUnitRangeIsLoggedAndStillAppli
     const Case cases[] = {{1.5f, true}, {-0.25f, true}, {0.0f, false}, {1.0f, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
-        engine::ScopedLogCapture brushLog;
-        m_scribble->setBrushAlphaTestValue(c.value);
-        EXPECT_EQ(brushLog.contains("Apha value must in [0.0,1.0]"), c.logged);
-        engine::ScopedLogCapture targetLog;
+        {
+            testsupport::AssertionRecorder brush;
+            m_scribble->setBrushAlphaTestValue(c.value);
+            EXPECT_EQ(brush.count("Apha value must in [0.0,1.0]"), c.logged ? 1 : 0);
+        }
+        testsupport::AssertionRecorder target;
         m_scribble->setTargetAlphaTestValue(c.value);
-        EXPECT_EQ(targetLog.contains("Apha value must in [0.0,1.0]"), c.logged);
+        EXPECT_EQ(target.count("Apha value must in [0.0,1.0]"), c.logged ? 1 : 0);
     }
 
     RefPtr<Sprite> target = makeTarget(makeTexture(8, 8, patternTexel));
     RefPtr<RenderTexture> canvas = makeCanvas(8, 8, {30.0f, 30.0f}, kMarker);
     m_scribble->setTargetAlphaTestValue(0.1f);
+    testsupport::AssertionRecorder assertions;
     m_scribble->setBrushAlphaTestValue(1.5f);
     m_scribble->paint(target, canvas, canvas->getPosition());
     EXPECT_TRUE(near(readCanvas(canvas).at(4, 4), kMarker));
@@ -416,6 +422,7 @@ TEST_F(ScribblePaintTest, PendingGLErrorIsLoggedWhenATargetIsBound) {
     RefPtr<Texture2D> image = makeTexture(8, 8, patternTexel);
     while (glGetError() != GL_NO_ERROR) {
     }
+    testsupport::ExpectedGLErrors expectedGLErrors;
     glEnable(0x1234);  // GL_INVALID_ENUM
     engine::ScopedLogCapture log;
     m_scribble->setTargetTexture(image);
@@ -440,6 +447,7 @@ TEST_F(ScribblePaintTest, PendingGLErrorIsLoggedWhenATargetIsBound) {
 }
 
 TEST_F(ScribblePaintTest, BrokenFragmentSourceGivesNoProgramAndIsLogged) {
+    testsupport::ExpectedErrors expectedErrors({"failed to compile", "does not compile"});
     engine::ScopedLogCapture log;
     EXPECT_EQ(m_scribble->loadShader("#version 100\nvoid main() { nonsense; }\n", "BrokenBrush"),
               nullptr);
@@ -532,10 +540,10 @@ TEST_F(ScribblePaintTest, StampUnderAWorldPointOfAMovedAndScaledCanvas) {
 
 TEST_F(ScribblePaintTest, PaintWithoutAnyTargetIsLoggedAndDrawsNothing) {
     RefPtr<RenderTexture> canvas = makeCanvas(8, 8, {30.0f, 30.0f}, kMarker);
-    engine::ScopedLogCapture log;
+    testsupport::AssertionRecorder assertions;
     m_scribble->paint(nullptr, canvas, canvas->getPosition());
     m_scribble->paint(nullptr, nullptr, canvas->getPosition(), canvas->getPosition() + Vec2(9, 0));
-    EXPECT_TRUE(log.contains("needs a target"));
-    EXPECT_TRUE(log.contains("needs a canvas"));
+    EXPECT_EQ(assertions.count("needs a target"), 2);
+    EXPECT_EQ(assertions.count("needs a canvas"), 1);
     EXPECT_TRUE(near(readCanvas(canvas).at(4, 4), kMarker));
 }

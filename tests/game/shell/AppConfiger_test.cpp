@@ -5,6 +5,8 @@
 #include "Classes/Depends/AppConfiger-x/AppConfiger.h"
 #include "ShellFixture.h"
 #include "engine/base/Log.h"
+#include "support/AssertionRecorder.h"
+#include "support/FailureListener.h"
 
 namespace {
 
@@ -62,28 +64,28 @@ TEST_F(AppConfigerTest, UnusableSourcesLoadNothingAndKeepTheConfiguration) {
     };
     const Case cases[] = {
         {"http://example.com/named.plist", {}},
-        {"named", {"Assert failed: no data source"}},
-        {"", {"Assert failed: config data resource is nil", "Assert failed: no data source"}},
+        {"named", {"no data source"}},
+        {"", {"config data resource is nil", "no data source"}},
         {"missing.plist", {}},
     };
+    testsupport::ExpectedErrors expectedErrors({"File not found: \"missing.plist\""});
     for (const Case& c : cases) {
-        engine::ScopedLogCapture log;
+        testsupport::AssertionRecorder assertions;
         m_configer.setConfigDataSource(c.source);
         EXPECT_EQ(fileOf(m_configer, "ButtonMusic"), "from_absolute_path.ogg") << c.source;
-        EXPECT_EQ(log.count("Assert failed"), static_cast<int>(c.assertions.size())) << c.source;
-        for (const char* assertion : c.assertions) {
-            EXPECT_TRUE(log.contains(assertion)) << c.source << ": " << assertion;
-        }
+        EXPECT_EQ(assertions.messages(),
+                  std::vector<std::string>(c.assertions.begin(), c.assertions.end()))
+            << c.source;
     }
 }
 
 TEST_F(AppConfigerTest, SoundInfoMissingIsAnAssertion) {
-    engine::ScopedLogCapture log;
+    testsupport::AssertionRecorder assertions;
     EXPECT_EQ(m_configer.getSoundInfo(), nullptr);
-    EXPECT_TRUE(log.contains("Assert failed: appConfig info is nil"));
+    EXPECT_EQ(assertions.messages(), std::vector<std::string>{"appConfig info is nil"});
     m_configer.setConfigDataSource(m_noSoundInfo);
     EXPECT_EQ(m_configer.getSoundInfo(), nullptr);
-    EXPECT_TRUE(log.contains("Assert failed: Sound info is nil"));
+    EXPECT_EQ(assertions.count("Sound info is nil"), 1);
 }
 
 TEST(AppConfigerFileName, TellsFileNamesFromOtherSources) {

@@ -4,6 +4,8 @@
 #include "ShellFixture.h"
 #include "engine/base/Log.h"
 #include "engine/io/UserDefault.h"
+#include "support/AssertionRecorder.h"
+#include "support/FailureListener.h"
 
 namespace {
 
@@ -88,6 +90,7 @@ TEST_F(AudioEngineTest, MusicOnWithNoTrackEverStartedStaysSilent) {
 }
 
 TEST_F(AudioEngineTest, UnknownNamePlaysNothingAndIsLoggedOnce) {
+    testsupport::ExpectedErrors expectedErrors({"no sound file for the sound name"});
     engine::ScopedLogCapture log;
     m_audio.setEffectEnabled(true);
     EXPECT_EQ(m_audio.playEffect("NoSuchMusic"), 0u);
@@ -98,11 +101,11 @@ TEST_F(AudioEngineTest, UnknownNamePlaysNothingAndIsLoggedOnce) {
 }
 
 TEST_F(AudioEngineTest, EmptySoundTableIsAnAssertionAndPlaysNothing) {
-    engine::ScopedLogCapture log;
+    testsupport::AssertionRecorder assertions;
     cpp_cgame::AudioEngine bare;
     bare.setEffectEnabled(true);
     EXPECT_EQ(bare.playEffect("ButtonMusic"), 0u);
-    EXPECT_TRUE(log.contains("Assert failed: No sound file names"));
+    EXPECT_EQ(assertions.count("No sound file names"), 1);
     EXPECT_TRUE(lines().empty());
 }
 

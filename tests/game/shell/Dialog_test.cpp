@@ -12,6 +12,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Scene.h"
+#include "support/FailureListener.h"
 
 namespace {
 
@@ -129,6 +130,7 @@ TEST_F(DialogTest, OneButtonIsCentredInTheBox) {
 // on the picture's size, zero, so "no" landed off the screen and the dialog swallowed every
 // touch. Laid out on the size it was asked for, both answers stay within reach.
 TEST_F(DialogTest, WithoutItsBackgroundBothAnswersAreReachable) {
+    testsupport::ExpectedErrors expectedErrors({"File not found: \"dialog_bg.png\""});
     // The game's images and fonts without the dialog's background.
     const std::filesystem::path root = shelltest::freshDirectory("dialog_no_background");
     std::filesystem::create_directories(root / "ImageSource");

@@ -14,6 +14,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
+#include "support/FailureListener.h"
 
 namespace {
 
@@ -113,6 +114,8 @@ const SaveCase kSaves[] = {
 // What becomes of the photo by the host's answer and the album: a refusal keeps it waiting
 // with no message, a failed save says so. Either way the menus unlock after the lock's time.
 TEST_F(ShowTest, PhotoOutcomeFollowsThePermissionAndTheAlbum) {
+    testsupport::ExpectedErrors expectedErrors(
+        {"cannot create the folder", "Cannot write", "cannot write the photo"});
     for (const SaveCase& c : kSaves) {
         SCOPED_TRACE(c.name);
         ShowLayer* show = enterShow();

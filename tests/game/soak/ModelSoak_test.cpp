@@ -22,6 +22,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "game/model/ModelFixture.h"
+#include "support/FailureListener.h"
 
 namespace {
 
@@ -66,6 +67,11 @@ public:
 // One seeded run. Every failure names the seed and the operation so that it can be replayed.
 class ModelSoak {
 public:
+    // Dress-up numbers out of range name an image that does not exist ("hair_099.png",
+    // "cap_0-1.png"); the item then shows nothing and the game goes on, which is right for a
+    // number no screen passes.
+    static inline const std::vector<std::string> kOutOfRangeNames{"_099", "_0-1", "_00"};
+
     ModelSoak(People* people, engine::Scene* scene, uint32_t seed,
               const engine::ScopedLogCapture& log)
         : m_people(people), m_scene(scene), m_seed(seed), m_random(seed), m_log(log) {
@@ -142,13 +148,13 @@ public:
     void setBaseNodes() { m_baseNodes = descendants(m_people) + descendants(m_tweezers); }
 
 private:
-    // Dress-up numbers out of range name an image that does not exist ("hair_099.png",
-    // "cap_0-1.png"); the item then shows nothing and the game goes on, which is right for a
-    // number no screen passes.
     static bool isExpected(const engine::ScopedLogCapture::Line& line) {
-        return line.message.find("_099") != std::string::npos ||
-               line.message.find("_0-1") != std::string::npos ||
-               line.message.find("_00") != std::string::npos;
+        for (const std::string& text : kOutOfRangeNames) {
+            if (line.message.find(text) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
     }
 
     void step() {
@@ -378,6 +384,7 @@ TEST_P(ModelSoakTest, RandomGroomingKeepsTheModelSound) {
     const int model = GetParam();
     const uint32_t seed = 0x5eed0000u + uint32_t(model);
     engine::ScopedLogCapture log;
+    testsupport::ExpectedErrors expectedErrors(ModelSoak::kOutOfRangeNames);
     // The expected lines stay off standard error, whichever way the test leaves.
     struct Quiet {
         Quiet() { engine::setStandardErrorLogging(false); }
