@@ -95,6 +95,9 @@
       show(null);
       window.mossgroveStarted = true;
     },
+    onFirstFrameShown: () => {
+      window.mossgroveFirstFrameAt = performance.now();
+    },
     onNoWebGL: () => {
       show('nowebgl');
       window.mossgroveFailed = 'no WebGL context';

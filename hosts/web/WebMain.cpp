@@ -1,6 +1,7 @@
 // mossgrove in the browser: the game over the web platform, with its settings in the browser's
 // storage, photos offered to the user (share sheet or download), shipped pages in a new tab.
 // The page (web/index.html) loads this and talks to it through Module and the entries below.
+#include <GLES2/gl2.h>
 #include <emscripten/emscripten.h>
 #include <sys/stat.h>
 
@@ -85,6 +86,19 @@ bool storeSettingsWhenChanged() {
     return true;
 }
 
+// Before each animation frame: the settings to storage when they changed, and the page told
+// once the first frame is on the screen (the frame before this one drew it).
+bool beforeFrame() {
+    static int frames = 0;
+    if (++frames == 2) {
+        EM_ASM({
+            if (Module.onFirstFrameShown)
+                Module.onFirstFrameShown();
+        });
+    }
+    return storeSettingsWhenChanged();
+}
+
 }  // namespace
 
 extern "C" {
@@ -100,7 +114,7 @@ EMSCRIPTEN_KEEPALIVE void mossgrove_start() {
         return;
     }
     stat(engine::UserDefault::getFilePath().c_str(), &s_settingsSeen);
-    engine::WebPlatform::setBeforeFrame(storeSettingsWhenChanged);
+    engine::WebPlatform::setBeforeFrame(beforeFrame);
     if (const double seed = mossgrove_option_seed(); seed >= 0) {
         engine::Random::shared().setSeed(static_cast<uint32_t>(seed));
     }
@@ -134,6 +148,12 @@ EMSCRIPTEN_KEEPALIVE int mossgrove_screen_width() {
 }
 EMSCRIPTEN_KEEPALIVE int mossgrove_screen_height() {
     return s_screenHeight;
+}
+
+// Waits until the GL has drawn everything asked of it (a read-back of one pixel): for timing.
+EMSCRIPTEN_KEEPALIVE void mossgrove_finish() {
+    unsigned char pixel[4];
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
 }
 
 EMSCRIPTEN_KEEPALIVE int mossgrove_music_playing() {

@@ -16,6 +16,9 @@ const TOLERANCE = 6;
 // ... and this share of pixels by more (edges of scaled sprites land on other pixels). A pen
 // line missing from the show screen is 0.6 % of the frame.
 const MAX_SHARE = 0.002;
+// Screens full of text: the browser's glyphs come from stb_truetype, the desktop's from
+// FreeType, whose edges differ by a pixel here and there (0.8 % of the grown-ups' gate).
+const MAX_SHARE_TEXT = 0.015;
 
 let server;
 let browser;
@@ -31,17 +34,17 @@ after(async () => {
   await server?.close();
 });
 
-export function assertSamePicture(name, browserShot, headlessShot, t) {
+export function assertSamePicture(name, browserShot, headlessShot, t, maxShare = MAX_SHARE) {
   const diff = difference(browserShot, headlessShot, TOLERANCE);
   t?.diagnostic(`${name}: ${(diff.share * 100).toFixed(3)}% of pixels off by more than ${TOLERANCE}, largest difference ${diff.largest}`);
-  if (diff.sizeMismatch || diff.share > MAX_SHARE) {
+  if (diff.sizeMismatch || diff.share > maxShare) {
     fs.mkdirSync(failures, { recursive: true });
     writePng(path.join(failures, `browser-${name}`), browserShot);
     if (!diff.sizeMismatch) writePng(path.join(failures, `diff-${name}`), differenceMap(browserShot, headlessShot, TOLERANCE));
   }
   assert.ok(!diff.sizeMismatch, `${name}: ${browserShot.width}x${browserShot.height} in the browser, ` +
     `${headlessShot.width}x${headlessShot.height} headless`);
-  assert.ok(diff.share <= MAX_SHARE, `${name}: ${(diff.share * 100).toFixed(2)}% of pixels differ by more than ` +
+  assert.ok(diff.share <= maxShare, `${name}: ${(diff.share * 100).toFixed(2)}% of pixels differ by more than ` +
     `${TOLERANCE} (largest ${diff.largest}); pictures in ${failures}`);
 }
 
@@ -65,5 +68,43 @@ test('a play script draws in the browser what it draws headless', async (t) => {
   assertSamePicture('after-loss.png against show-drawing.png', shots['after-loss.png'], shots['show-drawing.png'], t);
   // Nothing is fetched from anywhere but the page's own server.
   assert.deepEqual(requests.filter((url) => !url.startsWith(server.url) && !/^(blob|data):/.test(url)), []);
+  await game.close();
+});
+
+test('the privacy policy and more games open in a new tab only once the grown-ups gate is passed', async (t) => {
+  const script = path.resolve('../game/scripts/home_platform_pages.script');
+  const headless = runHeadless(script, path.join(work, 'pages'));
+  const commands = loadPlayScript(script);
+  const game = await openGame(browser, server.url, { ...scriptFrameSize(commands), query: 'seed=7' });
+  const pagesOpened = () => game.evaluate(() => window.mossgrovePagesOpened || []);
+  // A page opened in a new tab is in front, and the game hidden behind it, until the grown-up
+  // closes it.
+  const opened = [];
+  const closeOpenedTabs = async () => {
+    for (const page of await browser.pages()) {
+      if (page !== game.page && page.url().includes('/pages/')) {
+        opened.push(page.url());
+        await page.close();
+        await game.page.bringToFront();
+      }
+    }
+  };
+  await playScript(game, commands, {
+    beforeCommand: closeOpenedTabs,
+    onShot: async (name, screen) => {
+      assertSamePicture(name, screen, readPng(path.join(headless, name)), t, MAX_SHARE_TEXT);
+      if (name === 'gate.png' || name === 'after-back.png') {
+        assert.deepEqual(await pagesOpened(), [], `${name}: nothing opened before the answer`);
+      }
+    },
+  });
+  assert.deepEqual(await pagesOpened(), ['privacy.html', 'moregames.html']);
+  const end = Date.now() + 10000;
+  while (opened.length < 2 && Date.now() < end) {
+    await closeOpenedTabs();
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  // Our own shipped pages, from the game's own server.
+  assert.deepEqual(opened, [`${server.url}pages/privacy.html`, `${server.url}pages/moregames.html`]);
   await game.close();
 });

@@ -127,14 +127,18 @@ export class GamePage {
     }
   }
 
-  // Hides or shows the page the way switching away from the browser does: the document's
-  // visibility changes and its visibilitychange event fires.
+  // Hides or shows the page as switching to another tab and back does: another tab of the
+  // same browser comes to the front, then goes.
   async setHidden(hidden) {
-    await this.evaluate((value) => {
-      Object.defineProperty(document, 'hidden', { configurable: true, get: () => value });
-      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (value ? 'hidden' : 'visible') });
-      document.dispatchEvent(new Event('visibilitychange'));
-    }, hidden);
+    if (hidden && !this.cover) {
+      this.cover = await this.page.browserContext().newPage();
+      await this.cover.bringToFront();
+    } else if (!hidden && this.cover) {
+      await this.cover.close();
+      this.cover = null;
+      await this.page.bringToFront();
+    }
+    await this.waitFor((state) => document.visibilityState === state, [hidden ? 'hidden' : 'visible']);
   }
 
   // The WebGL context is taken away and given back, as a browser does under memory pressure.

@@ -39,12 +39,13 @@ export function scriptFrameSize(commands) {
 
 const framesFor = (seconds) => Math.max(1, Math.round(seconds * FPS));
 
-// Plays the script on `game` (a GamePage); onShot(name, screen) receives every screenshot.
-// `finger` is the touch id the script's finger uses; `extraFinger`, when given, is called
-// before each script touch event and may return more fingers to send along with it.
-export async function playScript(game, commands, { onShot, origin = { x: 0, y: 0 } } = {}) {
+// Plays the script on `game` (a GamePage); onShot(name, screen) receives every screenshot,
+// beforeCommand(command) runs before each line. Touches are at `origin` plus the script's
+// frame pixels.
+export async function playScript(game, commands, { onShot, beforeCommand, origin = { x: 0, y: 0 } } = {}) {
   const at = (x, y) => [{ id: 1, x: x + origin.x, y: y + origin.y }];
   for (const command of commands) {
+    if (beforeCommand) await beforeCommand(command);
     const n = command.numbers || [];
     switch (command.kind) {
       case 'size':
