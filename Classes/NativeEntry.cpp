@@ -15,18 +15,14 @@ namespace {
 
 const char* const TAG = "NativeEntry";
 
-using TouchHandler = void (*)(int, const int[], const float[], const float[]);
-
-void forwardOneTouch(TouchHandler handle, jint id, jfloat x, jfloat y) {
-    const int ids[] = {static_cast<int>(id)};
-    const float xs[] = {static_cast<float>(x)};
-    const float ys[] = {static_cast<float>(y)};
-    handle(1, ids, xs, ys);
+void forwardOneTouch(engine::TouchPhase phase, jint id, jfloat x, jfloat y) {
+    RendererEntry::getPlatform().getInbox().touch(phase, static_cast<int>(id),
+                                                  static_cast<float>(x), static_cast<float>(y));
 }
 
 // The three arrays must be there and of one length; the host's copies are only read, so they
 // are released without copying back.
-void forwardTouches(JNIEnv* env, const char* what, TouchHandler handle, jintArray ids,
+void forwardTouches(JNIEnv* env, const char* what, engine::TouchPhase phase, jintArray ids,
                     jfloatArray xs, jfloatArray ys) {
     if (!ids || !xs || !ys) {
         ENGINE_LOG_ERROR(TAG, "%s: a touch array is null; touches ignored", what);
@@ -53,7 +49,8 @@ void forwardTouches(JNIEnv* env, const char* what, TouchHandler handle, jintArra
         std::vector<int> touchIds(idElements, idElements + count);
         std::vector<float> touchXs(xElements, xElements + count);
         std::vector<float> touchYs(yElements, yElements + count);
-        handle(static_cast<int>(count), touchIds.data(), touchXs.data(), touchYs.data());
+        RendererEntry::getPlatform().onTouches(phase, static_cast<int>(count), touchIds.data(),
+                                               touchXs.data(), touchYs.data());
     } else {
         ENGINE_LOG_ERROR(TAG, "%s: the touch arrays could not be read; touches ignored", what);
     }
@@ -83,43 +80,42 @@ JNIEXPORT void JNICALL Java_com_plumtide_engine_EngineRenderer_nativeInit(JNIEnv
 }
 
 JNIEXPORT void JNICALL Java_com_plumtide_engine_EngineRenderer_nativeRender(JNIEnv*, jobject) {
-    engine::AndroidPlatform::onDrawFrame(engine::Clock::monotonicSeconds());
+    RendererEntry::getPlatform().onDrawFrame(engine::Clock::monotonicSeconds());
 }
 
 JNIEXPORT void JNICALL Java_com_plumtide_engine_EngineRenderer_nativeTouchesBegin(JNIEnv*, jobject,
                                                                                   jint id, jfloat x,
                                                                                   jfloat y) {
-    forwardOneTouch(&engine::AndroidPlatform::onTouchesBegin, id, x, y);
+    forwardOneTouch(engine::TouchPhase::Began, id, x, y);
 }
 
 JNIEXPORT void JNICALL Java_com_plumtide_engine_EngineRenderer_nativeTouchesMove(
     JNIEnv* env, jobject, jintArray ids, jfloatArray xs, jfloatArray ys) {
-    forwardTouches(env, "nativeTouchesMove", &engine::AndroidPlatform::onTouchesMove, ids, xs, ys);
+    forwardTouches(env, "nativeTouchesMove", engine::TouchPhase::Moved, ids, xs, ys);
 }
 
 JNIEXPORT void JNICALL Java_com_plumtide_engine_EngineRenderer_nativeTouchesEnd(JNIEnv*, jobject,
                                                                                 jint id, jfloat x,
                                                                                 jfloat y) {
-    forwardOneTouch(&engine::AndroidPlatform::onTouchesEnd, id, x, y);
+    forwardOneTouch(engine::TouchPhase::Ended, id, x, y);
 }
 
 JNIEXPORT void JNICALL Java_com_plumtide_engine_EngineRenderer_nativeTouchesCancel(
     JNIEnv* env, jobject, jintArray ids, jfloatArray xs, jfloatArray ys) {
-    forwardTouches(env, "nativeTouchesCancel", &engine::AndroidPlatform::onTouchesCancel, ids, xs,
-                   ys);
+    forwardTouches(env, "nativeTouchesCancel", engine::TouchPhase::Cancelled, ids, xs, ys);
 }
 
 JNIEXPORT jboolean JNICALL Java_com_plumtide_engine_EngineRenderer_nativeKeyDown(JNIEnv*, jobject,
                                                                                  jint keyCode) {
-    return engine::AndroidPlatform::onKeyDown(static_cast<int>(keyCode)) ? JNI_TRUE : JNI_FALSE;
+    return RendererEntry::getPlatform().onKeyDown(static_cast<int>(keyCode)) ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT void JNICALL Java_com_plumtide_engine_EngineRenderer_nativeOnPause(JNIEnv*, jobject) {
-    engine::AndroidPlatform::onPause();
+    RendererEntry::getPlatform().onPause();
 }
 
 JNIEXPORT void JNICALL Java_com_plumtide_engine_EngineRenderer_nativeOnResume(JNIEnv*, jobject) {
-    engine::AndroidPlatform::onResume();
+    RendererEntry::getPlatform().onResume();
 }
 
 }  // extern "C"

@@ -6,7 +6,6 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
-#include "engine/input/KeypadDispatcher.h"
 #include "engine/io/FileUtils.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "hosts/PlayScript.h"
@@ -25,8 +24,8 @@ int framesFor(double seconds) {
 
 class ScriptRunner {
 public:
-    ScriptRunner(engine::HeadlessPlatform& platform, engine::Application& app, std::string outDir)
-        : m_platform(platform), m_app(app), m_outDir(std::move(outDir)) {}
+    ScriptRunner(engine::HeadlessPlatform& platform, std::string outDir)
+        : m_platform(platform), m_outDir(std::move(outDir)) {}
 
     // False when the game ended itself (the run stops there, successfully).
     bool run(const ScriptCommand& command, int& failureCode) {
@@ -72,18 +71,17 @@ public:
                 break;
             }
             case Kind::KeyBack:
-                engine::Director::getInstance()->getKeypadDispatcher()->dispatchKeypadMessage(
-                    engine::KeypadKey::Back);
+                m_platform.getInbox().key(engine::KeypadKey::Back);
                 break;
             case Kind::KeyMenu:
-                engine::Director::getInstance()->getKeypadDispatcher()->dispatchKeypadMessage(
-                    engine::KeypadKey::Menu);
+                m_platform.getInbox().key(engine::KeypadKey::Menu);
                 break;
             case Kind::Background:
-                m_app.applicationDidEnterBackground();
+                // As a phone's pause: the background notification, then the hook.
+                m_platform.pause();
                 break;
             case Kind::Foreground:
-                m_app.applicationWillEnterForeground();
+                m_platform.resume();
                 break;
             case Kind::LoseContext:
                 if (!m_platform.simulateContextLoss()) {
@@ -125,7 +123,6 @@ private:
     }
 
     engine::HeadlessPlatform& m_platform;
-    engine::Application& m_app;
     std::string m_outDir;
 };
 
@@ -151,6 +148,7 @@ int runHeadless(const HostOptions& options, const ApplicationFactory& makeApplic
     platformOptions.frameHeight =
         options.frameHeight > 0 ? options.frameHeight : script.frameHeight;
     platformOptions.drawEveryFrame = options.drawEveryFrame;
+    platformOptions.fit = engine::FrameFit::Portrait;
     std::unique_ptr<engine::HeadlessPlatform> platform =
         engine::HeadlessPlatform::create(platformOptions);
     if (!platform) {
@@ -161,7 +159,7 @@ int runHeadless(const HostOptions& options, const ApplicationFactory& makeApplic
     std::unique_ptr<engine::Application> app = makeApplication();
     int code = 0;
     if (app && app->applicationDidFinishLaunching()) {
-        ScriptRunner runner(*platform, *app, outDir);
+        ScriptRunner runner(*platform, outDir);
         for (const ScriptCommand& command : script.commands) {
             if (pendingQuitSignal() != 0 || !runner.run(command, code)) {
                 break;

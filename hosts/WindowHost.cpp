@@ -2,17 +2,15 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "engine/director/GLView.h"
-#include "engine/input/KeypadDispatcher.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Image.h"
+#include "engine/platform/PlatformInbox.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "hosts/QuitSignals.h"
 
@@ -59,41 +57,28 @@ int runWindow(const HostOptions& options, const ApplicationFactory& makeApplicat
     showIcon(*window);
 
     engine::Director* director = engine::Director::getInstance();
-    engine::GLView* view = director->getOpenGLView();
-    view->setFrameSize(static_cast<float>(window->getFrameWidth()),
-                       static_cast<float>(window->getFrameHeight()));
     director->setScreenFramebuffer(window->getScreenFramebuffer());
-    director->setGLDefaultValues();
+    engine::PlatformInbox inbox(engine::FrameFit::Portrait);
+    inbox.contextRestored();
+    inbox.resize(window->getFrameWidth(), window->getFrameHeight());
 
     std::unique_ptr<engine::Application> app = makeApplication();
     bool quit = !app || !app->applicationDidFinishLaunching();
 
-    auto touch =
-        [view](void (engine::GLView::*handle)(int, const int[], const float[], const float[])) {
-            return [view, handle](int id, float x, float y) { (view->*handle)(1, &id, &x, &y); };
-        };
     engine::SdlWindow::Callbacks callbacks;
-    callbacks.touchBegan = touch(&engine::GLView::handleTouchesBegin);
-    callbacks.touchMoved = touch(&engine::GLView::handleTouchesMove);
-    callbacks.touchEnded = touch(&engine::GLView::handleTouchesEnd);
-    callbacks.backKey = [director] {
-        director->getKeypadDispatcher()->dispatchKeypadMessage(engine::KeypadKey::Back);
+    callbacks.touch = [&inbox](engine::TouchPhase phase, int id, float x, float y) {
+        inbox.touch(phase, id, x, y);
     };
-    callbacks.menuKey = [director] {
-        director->getKeypadDispatcher()->dispatchKeypadMessage(engine::KeypadKey::Menu);
-    };
-    callbacks.enterBackground = [&app] { app->applicationDidEnterBackground(); };
-    callbacks.enterForeground = [&app] { app->applicationWillEnterForeground(); };
+    callbacks.backKey = [&inbox] { inbox.key(engine::KeypadKey::Back); };
+    callbacks.menuKey = [&inbox] { inbox.key(engine::KeypadKey::Menu); };
+    callbacks.enterBackground = [&inbox] { inbox.pause(); };
+    callbacks.enterForeground = [&inbox] { inbox.resume(); };
     callbacks.quit = [&quit] { quit = true; };
 
-    double last = engine::Clock::monotonicSeconds();
     while (!quit && pendingQuitSignal() == 0) {
         window->pollEvents(callbacks);
         const double frameStart = engine::Clock::monotonicSeconds();
-        // A long stall (a debugger, a dragged window) must not fast-forward the game.
-        const float dt = static_cast<float>(std::clamp(frameStart - last, 0.0, 0.25));
-        last = frameStart;
-        director->mainLoop(dt);
+        inbox.frameAt(frameStart);
         if (director->isEnding()) {
             director->mainLoop(0.0f);
             break;

@@ -11,6 +11,7 @@
 #include "engine/director/TransitionFade.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/input/TouchTracker.h"
 #include "engine/render/GLCheck.h"
 #include "engine/render/QuadRenderer.h"
 #include "engine/scene/Scene.h"
@@ -28,6 +29,7 @@ Director::Director()
     : m_scheduler(std::make_unique<Scheduler>()),
       m_actionManager(std::make_unique<ActionManager>()),
       m_touchDispatcher(std::make_unique<TouchDispatcher>()),
+      m_touchTracker(std::make_unique<TouchTracker>(*m_touchDispatcher)),
       m_keypadDispatcher(std::make_unique<KeypadDispatcher>()),
       m_ownView(std::make_unique<GLView>()),
       m_view(m_ownView.get()) {}
@@ -194,7 +196,7 @@ void Director::reset() {
     m_actionManager->removeAllActions();
     m_touchDispatcher->removeAllDelegates();
     m_touchDispatcher->setDispatchEvents(true);
-    m_view->resetTouches();
+    m_touchTracker->reset();
     m_totalFrames = 0;
     m_deltaTime = 0.0f;
     m_clearColor = Color4F::BLACK;
@@ -255,7 +257,9 @@ void Director::drawScene() {
     const Vec2 origin = m_view->getVisibleOrigin();
     const Size visible = m_view->getVisibleSize();
     glBindFramebuffer(GL_FRAMEBUFFER, m_screenFramebuffer);
-    glViewport(0, 0, static_cast<GLsizei>(frame.width), static_cast<GLsizei>(frame.height));
+    glViewport(m_screenFrameX, m_screenFrameY, static_cast<GLsizei>(frame.width),
+               static_cast<GLsizei>(frame.height));
+    // The clear ignores the viewport: bars beside a centred frame are the clear colour.
     glClearColor(m_clearColor.r, m_clearColor.g, m_clearColor.b, m_clearColor.a);
     glClear(GL_COLOR_BUFFER_BIT);
     ENGINE_CHECK_GL_ERROR_DEBUG();

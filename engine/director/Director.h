@@ -17,6 +17,7 @@ class KeypadDispatcher;
 class Scene;
 class Scheduler;
 class TouchDispatcher;
+class TouchTracker;
 class TransitionFade;
 
 // Runs the frame loop: the scene stack, the scheduler and action manager, the view and the
@@ -77,10 +78,17 @@ public:
     // default framebuffer). mainLoop draws it only while screen drawing is on (default on).
     void setScreenFramebuffer(unsigned int framebuffer) { m_screenFramebuffer = framebuffer; }
     unsigned int getScreenFramebuffer() const { return m_screenFramebuffer; }
+    // Where the view's frame sits in the screen, in pixels from the screen's bottom-left corner
+    // (GL's rows): (0, 0) unless the screen is wider than the frame, when the platform centres
+    // the frame and the rest of the screen shows the clear colour.
+    void setScreenFrameOrigin(int x, int y) {
+        m_screenFrameX = x;
+        m_screenFrameY = y;
+    }
     void setScreenDrawingEnabled(bool enabled) { m_screenDrawing = enabled; }
     bool isScreenDrawingEnabled() const { return m_screenDrawing; }
     // Clears the screen and draws the running scene into it now, with the world projection
-    // of the visible area over the whole frame.
+    // of the visible area over the frame.
     void drawScene();
     void setClearColor(const Color4F& color) { m_clearColor = color; }
     const Color4F& getClearColor() const { return m_clearColor; }
@@ -94,10 +102,13 @@ public:
     Scheduler* getScheduler() const { return m_scheduler.get(); }
     ActionManager* getActionManager() const { return m_actionManager.get(); }
     TouchDispatcher* getTouchDispatcher() const { return m_touchDispatcher.get(); }
+    // The fingers that are down; the platform feeds it, reset() forgets them.
+    TouchTracker* getTouchTracker() const { return m_touchTracker.get(); }
     KeypadDispatcher* getKeypadDispatcher() const { return m_keypadDispatcher.get(); }
 
     // Exits and cleans up every scene at once and forgets queued work, timers, actions,
-    // touch handlers and pending changes; animation on. For hosts shutting down and tests.
+    // touch handlers, fingers down and pending changes; animation on. For hosts shutting down and
+    // tests.
     void reset();
 
 private:
@@ -114,6 +125,7 @@ private:
     std::unique_ptr<Scheduler> m_scheduler;
     std::unique_ptr<ActionManager> m_actionManager;
     std::unique_ptr<TouchDispatcher> m_touchDispatcher;
+    std::unique_ptr<TouchTracker> m_touchTracker;
     std::unique_ptr<KeypadDispatcher> m_keypadDispatcher;
     std::unique_ptr<GLView> m_ownView;
     GLView* m_view = nullptr;
@@ -131,6 +143,8 @@ private:
     unsigned int m_totalFrames = 0;
 
     unsigned int m_screenFramebuffer = 0;
+    int m_screenFrameX = 0;
+    int m_screenFrameY = 0;
     bool m_screenDrawing = true;
     Color4F m_clearColor = Color4F::BLACK;
     int m_drawCallsLastFrame = 0;

@@ -2,15 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/director/Director.h"
-#include "engine/input/Touch.h"
-#include "engine/input/TouchDispatcher.h"
-
 namespace engine {
-
-GLView::~GLView() {
-    resetTouches();
-}
 
 void GLView::setFrameSize(float width, float height) {
     m_frameSize = Size(width, height);
@@ -55,77 +47,6 @@ Vec2 GLView::convertFramePointToWorld(const Vec2& framePoint) const {
     const Vec2 origin = getVisibleOrigin();
     return Vec2(origin.x + framePoint.x / m_scale,
                 origin.y + (m_frameSize.height - framePoint.y) / m_scale);
-}
-
-void GLView::handleTouchesBegin(int count, const int ids[], const float xs[], const float ys[]) {
-    handleTouches(Phase::Began, count, ids, xs, ys);
-}
-
-void GLView::handleTouchesMove(int count, const int ids[], const float xs[], const float ys[]) {
-    handleTouches(Phase::Moved, count, ids, xs, ys);
-}
-
-void GLView::handleTouchesEnd(int count, const int ids[], const float xs[], const float ys[]) {
-    handleTouches(Phase::Ended, count, ids, xs, ys);
-}
-
-void GLView::handleTouchesCancel(int count, const int ids[], const float xs[], const float ys[]) {
-    handleTouches(Phase::Cancelled, count, ids, xs, ys);
-}
-
-void GLView::handleTouches(Phase phase, int count, const int ids[], const float xs[],
-                           const float ys[]) {
-    std::vector<RefPtr<Touch>> held;
-    std::vector<Touch*> touches;
-    for (int i = 0; i < count; ++i) {
-        const Vec2 viewPoint(xs[i], ys[i]);
-        auto it = m_touches.find(ids[i]);
-        Touch* touch = nullptr;
-        if (phase == Phase::Began) {
-            if (it != m_touches.end()) {
-                continue;
-            }
-            touch = new Touch();
-            m_touches[ids[i]] = touch;  // the map keeps the first reference
-        } else {
-            if (it == m_touches.end()) {
-                continue;
-            }
-            touch = it->second;
-        }
-        touch->setTouchInfo(ids[i], viewPoint, convertFramePointToWorld(viewPoint));
-        held.emplace_back(touch);
-        touches.push_back(touch);
-        if (phase == Phase::Ended || phase == Phase::Cancelled) {
-            m_touches.erase(ids[i]);
-            touch->release();  // `held` keeps it alive through the dispatch
-        }
-    }
-    if (touches.empty()) {
-        return;
-    }
-    TouchDispatcher* dispatcher = Director::getInstance()->getTouchDispatcher();
-    switch (phase) {
-        case Phase::Began:
-            dispatcher->touchesBegan(touches);
-            break;
-        case Phase::Moved:
-            dispatcher->touchesMoved(touches);
-            break;
-        case Phase::Ended:
-            dispatcher->touchesEnded(touches);
-            break;
-        case Phase::Cancelled:
-            dispatcher->touchesCancelled(touches);
-            break;
-    }
-}
-
-void GLView::resetTouches() {
-    for (auto& entry : m_touches) {
-        entry.second->release();
-    }
-    m_touches.clear();
 }
 
 }  // namespace engine

@@ -67,7 +67,15 @@ std::vector<TouchDispatcher::Handler*> TouchDispatcher::snapshot() const {
     return m_handlers;
 }
 
-void TouchDispatcher::touchesBegan(const std::vector<Touch*>& touches) {
+void TouchDispatcher::dispatch(TouchPhase phase, const std::vector<Touch*>& touches) {
+    if (phase == TouchPhase::Began) {
+        dispatchBegan(touches);
+    } else {
+        dispatchClaimed(touches, phase);
+    }
+}
+
+void TouchDispatcher::dispatchBegan(const std::vector<Touch*>& touches) {
     if (!m_dispatchEvents) {
         return;
     }
@@ -93,19 +101,7 @@ void TouchDispatcher::touchesBegan(const std::vector<Touch*>& touches) {
     compact();
 }
 
-void TouchDispatcher::touchesMoved(const std::vector<Touch*>& touches) {
-    dispatchClaimed(touches, Phase::Moved);
-}
-
-void TouchDispatcher::touchesEnded(const std::vector<Touch*>& touches) {
-    dispatchClaimed(touches, Phase::Ended);
-}
-
-void TouchDispatcher::touchesCancelled(const std::vector<Touch*>& touches) {
-    dispatchClaimed(touches, Phase::Cancelled);
-}
-
-void TouchDispatcher::dispatchClaimed(const std::vector<Touch*>& touches, Phase phase) {
+void TouchDispatcher::dispatchClaimed(const std::vector<Touch*>& touches, TouchPhase phase) {
     if (!m_dispatchEvents) {
         return;
     }
@@ -122,17 +118,19 @@ void TouchDispatcher::dispatchClaimed(const std::vector<Touch*>& touches, Phase 
             if (claim == handler->claimed.end()) {
                 continue;
             }
-            if (phase != Phase::Moved) {
+            if (phase != TouchPhase::Moved) {
                 handler->claimed.erase(claim);
             }
             switch (phase) {
-                case Phase::Moved:
+                case TouchPhase::Began:
+                    break;
+                case TouchPhase::Moved:
                     handler->delegate->onTouchMoved(touch, nullptr);
                     break;
-                case Phase::Ended:
+                case TouchPhase::Ended:
                     handler->delegate->onTouchEnded(touch, nullptr);
                     break;
-                case Phase::Cancelled:
+                case TouchPhase::Cancelled:
                     handler->delegate->onTouchCancelled(touch, nullptr);
                     break;
             }

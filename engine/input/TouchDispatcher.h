@@ -4,6 +4,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/input/Touch.h"
+#include "engine/input/TouchPhase.h"
 
 namespace engine {
 
@@ -38,10 +39,15 @@ public:
     void setPriority(int priority, TouchDelegate* delegate);
     bool hasDelegate(const TouchDelegate* delegate) const;
 
-    void touchesBegan(const std::vector<Touch*>& touches);
-    void touchesMoved(const std::vector<Touch*>& touches);
-    void touchesEnded(const std::vector<Touch*>& touches);
-    void touchesCancelled(const std::vector<Touch*>& touches);
+    // Began asks the handlers in order; the other phases go to the handlers that claimed the
+    // touch.
+    void dispatch(TouchPhase phase, const std::vector<Touch*>& touches);
+    void touchesBegan(const std::vector<Touch*>& touches) { dispatch(TouchPhase::Began, touches); }
+    void touchesMoved(const std::vector<Touch*>& touches) { dispatch(TouchPhase::Moved, touches); }
+    void touchesEnded(const std::vector<Touch*>& touches) { dispatch(TouchPhase::Ended, touches); }
+    void touchesCancelled(const std::vector<Touch*>& touches) {
+        dispatch(TouchPhase::Cancelled, touches);
+    }
 
     // While off, touch events are dropped (the director turns it off during transitions).
     void setDispatchEvents(bool dispatch) { m_dispatchEvents = dispatch; }
@@ -50,7 +56,6 @@ public:
     void cancelAllClaimedTouches();
 
 private:
-    enum class Phase { Moved, Ended, Cancelled };
     struct Handler {
         TouchDelegate* delegate;
         int priority;
@@ -60,7 +65,8 @@ private:
         std::vector<RefPtr<Touch>> claimed;
     };
 
-    void dispatchClaimed(const std::vector<Touch*>& touches, Phase phase);
+    void dispatchBegan(const std::vector<Touch*>& touches);
+    void dispatchClaimed(const std::vector<Touch*>& touches, TouchPhase phase);
     void sortHandlers();
     void compact();
     std::vector<Handler*> snapshot() const;

@@ -1,43 +1,51 @@
 #pragma once
 
+#include "engine/platform/PlatformInbox.h"
+
 namespace engine {
 
-// What a phone host does each frame and on its lifecycle changes, without JNI (the game's
-// native entries forward to it). Every call comes on the host's GL thread, which is the engine
-// thread on a phone, with the host's GL context current.
+// What a phone host does on its GL thread (the engine thread there), without JNI: it turns the
+// host renderer's calls into the inbox's (the game's native entries forward to one instance).
+// Every call comes with the host's GL context current, except that a surface may be gone
+// between onPause and the next onSurfaceCreated.
+//
+// The phone's context usually dies while the app is paused, but the host only learns of it
+// when a new surface is created; so after a resume the foreground notification waits for the
+// first of onSurfaceCreated (a new context, loaded first) and onDrawFrame (the old one lived).
 class AndroidPlatform {
 public:
     // Android key codes that mean something to the engine.
     static constexpr int KEYCODE_BACK = 4;
     static constexpr int KEYCODE_MENU = 82;
-    // The longest step one frame may take, however long the host stalled.
-    static constexpr double MAX_FRAME_TIME = 0.25;
 
-    AndroidPlatform() = delete;
+    AndroidPlatform();
+    AndroidPlatform(const AndroidPlatform&) = delete;
+    AndroidPlatform& operator=(const AndroidPlatform&) = delete;
 
-    // One director frame. dt is the time since the previous call (1/60 s for the first one,
-    // clamped to [0, MAX_FRAME_TIME]). Does nothing while no application exists.
-    static void onDrawFrame(double nowSeconds);
+    // A drawing surface of width x height pixels was created with a new context (the first of
+    // the process, or one after a loss): the engine's graphics are loaded into it and the frame
+    // is fitted to it. Returns true the first time, when the host's application is still to be
+    // made.
+    bool onSurfaceCreated(int width, int height);
+    // One frame, nowSeconds on a monotonic clock; the inbox makes the step of it. Nothing runs
+    // before the first surface.
+    void onDrawFrame(double nowSeconds);
 
-    // Touches in frame pixels, origin top-left, y down; forwarded to the director's view.
-    static void onTouchesBegin(int count, const int ids[], const float xs[], const float ys[]);
-    static void onTouchesMove(int count, const int ids[], const float xs[], const float ys[]);
-    static void onTouchesEnd(int count, const int ids[], const float xs[], const float ys[]);
-    static void onTouchesCancel(int count, const int ids[], const float xs[], const float ys[]);
+    // Touches in surface pixels, origin top-left, y down, each finger in turn.
+    void onTouches(TouchPhase phase, int count, const int ids[], const float xs[],
+                   const float ys[]);
+    // Back and menu go to the engine; true for them, false for any other key (the system's).
+    bool onKeyDown(int keyCode);
 
-    // Back and menu go to the KeypadDispatcher; true for them, false for any other key.
-    static bool onKeyDown(int keyCode);
+    // The surface is about to go (the context still current) / the activity is back.
+    void onPause() { m_inbox.pause(); }
+    void onResume() { m_inbox.resume(); }
 
-    // The surface is about to go: posts "event_come_to_background" while the context is still
-    // current, then calls the application's enter-background hook.
-    static void onPause();
-    // Calls the application's enter-foreground hook. "event_come_to_foreground" is the
-    // renderer entry's to post, once the new surface's context is ready.
-    static void onResume();
+    PlatformInbox& getInbox() { return m_inbox; }
 
-    // Forgets the previous frame's time, so the next frame is a first frame again (after a
-    // pause, and for tests).
-    static void resetFrameClock();
+private:
+    PlatformInbox m_inbox;
+    bool m_hadSurface = false;
 };
 
 }  // namespace engine

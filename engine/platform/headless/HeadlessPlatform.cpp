@@ -7,15 +7,10 @@
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "engine/director/GLView.h"
-#include "engine/events/NotificationCenter.h"
 #include "engine/io/Image.h"
 #include "engine/render/GLCheck.h"
-#include "engine/render/GLProgram.h"
-#include "engine/render/GLProgramCache.h"
 #include "engine/render/HeadlessGLContext.h"
 #include "engine/render/QuadRenderer.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -24,20 +19,9 @@ namespace {
 
 const char* const TAG = "HeadlessPlatform";
 
-// Programs and textures cached by an earlier context (an earlier platform in this process, or
-// the context just lost) are dead in the new one: bring them back, or load them the first time.
-void reloadGraphics() {
-    QuadRenderer::getInstance().invalidateStateCache();
-    GLProgramCache& programs = GLProgramCache::getInstance();
-    if (programs.getGLProgram(GLProgram::SHADER_POSITION_TEXTURE_COLOR)) {
-        programs.reloadAllGLPrograms();
-    } else {
-        programs.loadDefaultGLPrograms();
-    }
-    TextureCache::getInstance().reloadAllTextures();
-}
-
 }  // namespace
+
+HeadlessPlatform::HeadlessPlatform(FrameFit fit) : m_inbox(fit) {}
 
 std::unique_ptr<HeadlessPlatform> HeadlessPlatform::create(const Options& options) {
     if (options.frameWidth <= 0 || options.frameHeight <= 0) {
@@ -45,7 +29,7 @@ std::unique_ptr<HeadlessPlatform> HeadlessPlatform::create(const Options& option
                          options.frameHeight);
         return nullptr;
     }
-    std::unique_ptr<HeadlessPlatform> platform(new HeadlessPlatform());
+    std::unique_ptr<HeadlessPlatform> platform(new HeadlessPlatform(options.fit));
     platform->m_context = HeadlessGLContext::create();
     if (!platform->m_context) {
         ENGINE_LOG_ERROR(TAG, "no GL context: the headless platform cannot run");
@@ -54,14 +38,12 @@ std::unique_ptr<HeadlessPlatform> HeadlessPlatform::create(const Options& option
     platform->m_width = options.frameWidth;
     platform->m_height = options.frameHeight;
     platform->m_drawEveryFrame = options.drawEveryFrame;
-    reloadGraphics();
     if (!platform->createScreen()) {
         return nullptr;
     }
-    Director* director = Director::getInstance();
-    director->getOpenGLView()->setFrameSize(static_cast<float>(options.frameWidth),
-                                            static_cast<float>(options.frameHeight));
-    director->startAnimation();
+    platform->m_inbox.contextRestored();
+    platform->m_inbox.resize(options.frameWidth, options.frameHeight);
+    Director::getInstance()->startAnimation();
     return platform;
 }
 
@@ -128,7 +110,7 @@ void HeadlessPlatform::step(int frames) {
         const bool draw = m_drawEveryFrame || m_drawRequested;
         m_drawRequested = false;
         director->setScreenDrawingEnabled(draw);
-        director->mainLoop(FRAME_TIME);
+        m_inbox.frame(FRAME_TIME);
         m_time += FRAME_TIME;
         m_lastStepDrawn = draw && director->isAnimating() && director->getRunningScene();
     }
@@ -139,24 +121,25 @@ void HeadlessPlatform::advance(double seconds) {
     step(frames > 0 ? frames : 1);
 }
 
-void HeadlessPlatform::touchBegan(int id, float x, float y) {
-    Director::getInstance()->getOpenGLView()->handleTouchesBegin(1, &id, &x, &y);
+void HeadlessPlatform::touch(TouchPhase phase, int id, float x, float y) {
+    m_inbox.touch(phase, id, x, y);
     m_lastStepDrawn = false;
+}
+
+void HeadlessPlatform::touchBegan(int id, float x, float y) {
+    touch(TouchPhase::Began, id, x, y);
 }
 
 void HeadlessPlatform::touchMoved(int id, float x, float y) {
-    Director::getInstance()->getOpenGLView()->handleTouchesMove(1, &id, &x, &y);
-    m_lastStepDrawn = false;
+    touch(TouchPhase::Moved, id, x, y);
 }
 
 void HeadlessPlatform::touchEnded(int id, float x, float y) {
-    Director::getInstance()->getOpenGLView()->handleTouchesEnd(1, &id, &x, &y);
-    m_lastStepDrawn = false;
+    touch(TouchPhase::Ended, id, x, y);
 }
 
 void HeadlessPlatform::touchCancelled(int id, float x, float y) {
-    Director::getInstance()->getOpenGLView()->handleTouchesCancel(1, &id, &x, &y);
-    m_lastStepDrawn = false;
+    touch(TouchPhase::Cancelled, id, x, y);
 }
 
 void HeadlessPlatform::tap(float x, float y, int id) {
@@ -213,11 +196,14 @@ bool HeadlessPlatform::saveScreenshot(const std::string& path) {
     return image && image->saveToFile(path, true);
 }
 
+void HeadlessPlatform::resume() {
+    m_inbox.resume();
+    // Canvases may have been rebuilt.
+    m_lastStepDrawn = false;
+}
+
 bool HeadlessPlatform::simulateContextLoss() {
-    NotificationCenter& notifications = NotificationCenter::getInstance();
-    // What a host sees when its surface goes away: render textures keep their pixels.
-    notifications.postNotification("event_come_to_background");
-    QuadRenderer::getInstance().flush();
+    m_inbox.contextLost(true);
     destroyScreen();
     m_context.reset();
     m_context = HeadlessGLContext::create();
@@ -225,12 +211,10 @@ bool HeadlessPlatform::simulateContextLoss() {
         ENGINE_LOG_ERROR(TAG, "no GL context after the simulated loss");
         return false;
     }
-    reloadGraphics();
     if (!createScreen()) {
         return false;
     }
-    // Render textures re-create their frame buffers and put their pixels back.
-    notifications.postNotification("event_come_to_foreground");
+    m_inbox.contextRestored();
     m_lastStepDrawn = false;
     return true;
 }

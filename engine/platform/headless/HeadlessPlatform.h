@@ -5,11 +5,14 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "engine/input/TouchPhase.h"
+#include "engine/platform/PlatformInbox.h"
 
 // The headless platform: no window, no input devices, no real time. It makes a GL context on
-// Mesa's surfaceless EGL platform and an off-screen framebuffer of the frame size as the
-// screen, steps the director in fixed 1/60 s frames, injects touches in frame pixels and reads
-// the screen back as images. It cannot show anything or pace itself to a display.
+// Mesa's surfaceless EGL platform and an off-screen framebuffer of the surface size as the
+// screen, and drives the engine through its PlatformInbox: frames of a fixed 1/60 s, touches in
+// surface pixels, pause and resume, a simulated context loss. It reads the screen back as
+// images. It cannot show anything or pace itself to a display.
 //
 // Drawing the screen costs per pixel on software GL, so by default the screen is drawn only
 // for frames that are looked at: requestDraw() marks the next step, and reading the screen
@@ -27,13 +30,17 @@ class Image;
 class HeadlessPlatform {
 public:
     struct Options {
+        // The surface: the screen's size in pixels.
         int frameWidth = 768;
         int frameHeight = 1024;
         bool drawEveryFrame = false;
+        // The game's hosts fit a portrait frame; engine tests draw on the whole surface.
+        FrameFit fit = FrameFit::WholeSurface;
     };
 
-    // nullptr (with a log line) when no GL context can be made. Sets up the director's view
-    // with the frame size, the default programs, and the screen framebuffer.
+    // nullptr (with a log line) when no GL context can be made. Loads the engine's graphics
+    // into its context, makes the screen framebuffer and sizes the director's view (through
+    // the inbox).
     static std::unique_ptr<HeadlessPlatform> create(const Options& options);
     ~HeadlessPlatform();
     HeadlessPlatform(const HeadlessPlatform&) = delete;
@@ -41,7 +48,9 @@ public:
 
     static constexpr float FRAME_TIME = 1.0f / 60.0f;
 
+    // The surface's size (the screen's), in pixels.
     Size getFrameSize() const;
+    PlatformInbox& getInbox() { return m_inbox; }
     // Virtual seconds stepped so far.
     double getTime() const { return m_time; }
 
@@ -55,7 +64,8 @@ public:
     // The next step draws the screen.
     void requestDraw() { m_drawRequested = true; }
 
-    // Touches in frame pixels, origin top-left, y down; dispatched at once.
+    // Touches in surface pixels, origin top-left, y down, through the inbox; dispatched at once.
+    void touch(TouchPhase phase, int id, float x, float y);
     void touchBegan(int id, float x, float y);
     void touchMoved(int id, float x, float y);
     void touchEnded(int id, float x, float y);
@@ -70,18 +80,22 @@ public:
     // Writes the screen as PNG; false and a log line on failure.
     bool saveScreenshot(const std::string& path);
 
-    // Destroys the GL context and makes a new one, then runs the engine's reload path as a
-    // host does when its surface comes back: "event_come_to_background" is posted first (as
-    // when the surface went away), then programs and textures are reloaded, the screen
-    // framebuffer and render textures are re-created, and "event_come_to_foreground" is posted.
+    // The app leaves the screen and comes back, as a phone's pause and resume (PlatformInbox).
+    void pause() { m_inbox.pause(); }
+    void resume();
+
+    // Destroys the GL context and makes a new one, telling the inbox as a host whose surface
+    // goes and comes back would: contextLost while the old context is current (canvases keep
+    // their pixels), then contextRestored once the new one and its screen are made.
     bool simulateContextLoss();
 
 private:
-    HeadlessPlatform() = default;
+    explicit HeadlessPlatform(FrameFit fit);
     bool createScreen();
     void destroyScreen();
     void ensureDrawn();
 
+    PlatformInbox m_inbox;
     std::unique_ptr<HeadlessGLContext> m_context;
     unsigned int m_framebuffer = 0;
     unsigned int m_colorTexture = 0;

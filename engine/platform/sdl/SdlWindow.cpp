@@ -21,8 +21,13 @@ namespace engine {
 struct SdlWindow::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    std::map<SDL_FingerID, int> fingerIds;
+    struct Finger {
+        int id;
+        float x, y;
+    };
+    std::map<SDL_FingerID, Finger> fingers;
     int nextFingerId = 1;
+    float mouseX = 0.0f, mouseY = 0.0f;
 };
 
 namespace {
@@ -85,7 +90,6 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const Options& options) {
     if (SDL_GL_SetSwapInterval(1) != 0) {
         ENGINE_LOG_DEBUG(kTag, "no vsync; the host paces frames itself");
     }
-    GLProgramCache::getInstance().loadDefaultGLPrograms();
     window->m_screen = FrameBuffer::create(frameWidth, frameHeight);
     if (!window->m_screen) {
         ENGINE_LOG_ERROR(kTag, "screen frame buffer %dx%d could not be created", frameWidth,
@@ -133,16 +137,25 @@ void SdlWindow::pollEvents(const Callbacks& callbacks) {
         if (fn)
             fn();
     };
-    auto callTouch = [](const std::function<void(int, float, float)>& fn, int id, float x,
-                        float y) {
-        if (fn)
-            fn(id, x, y);
+    auto callTouch = [&callbacks](TouchPhase phase, int id, float x, float y) {
+        if (callbacks.touch)
+            callbacks.touch(phase, id, x, y);
     };
     auto goBackground = [&] {
-        if (!m_inBackground) {
-            m_inBackground = true;
-            call(callbacks.enterBackground);
+        if (m_inBackground) {
+            return;
         }
+        m_inBackground = true;
+        // The window will not report these fingers' ends: take them away, as a phone does.
+        if (m_mouseDown) {
+            m_mouseDown = false;
+            callTouch(TouchPhase::Cancelled, 0, m_impl->mouseX, m_impl->mouseY);
+        }
+        for (const auto& [fingerId, finger] : m_impl->fingers) {
+            callTouch(TouchPhase::Cancelled, finger.id, finger.x, finger.y);
+        }
+        m_impl->fingers.clear();
+        call(callbacks.enterBackground);
     };
     auto goForeground = [&] {
         if (m_inBackground) {
@@ -205,15 +218,17 @@ void SdlWindow::pollEvents(const Callbacks& callbacks) {
                     break;
                 }
                 m_mouseDown = true;
-                callTouch(callbacks.touchBegan, 0, event.button.x / m_zoom,
-                          event.button.y / m_zoom);
+                m_impl->mouseX = event.button.x / m_zoom;
+                m_impl->mouseY = event.button.y / m_zoom;
+                callTouch(TouchPhase::Began, 0, m_impl->mouseX, m_impl->mouseY);
                 break;
             case SDL_MOUSEMOTION:
                 if (event.motion.which == SDL_TOUCH_MOUSEID || !m_mouseDown) {
                     break;
                 }
-                callTouch(callbacks.touchMoved, 0, event.motion.x / m_zoom,
-                          event.motion.y / m_zoom);
+                m_impl->mouseX = event.motion.x / m_zoom;
+                m_impl->mouseY = event.motion.y / m_zoom;
+                callTouch(TouchPhase::Moved, 0, m_impl->mouseX, m_impl->mouseY);
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (event.button.which == SDL_TOUCH_MOUSEID ||
@@ -221,29 +236,30 @@ void SdlWindow::pollEvents(const Callbacks& callbacks) {
                     break;
                 }
                 m_mouseDown = false;
-                callTouch(callbacks.touchEnded, 0, event.button.x / m_zoom,
-                          event.button.y / m_zoom);
+                callTouch(TouchPhase::Ended, 0, event.button.x / m_zoom, event.button.y / m_zoom);
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
                 const float x = event.tfinger.x * static_cast<float>(m_frameWidth);
                 const float y = event.tfinger.y * static_cast<float>(m_frameHeight);
-                auto found = m_impl->fingerIds.find(event.tfinger.fingerId);
+                auto found = m_impl->fingers.find(event.tfinger.fingerId);
                 if (event.type == SDL_FINGERDOWN) {
-                    if (found != m_impl->fingerIds.end()) {
+                    if (found != m_impl->fingers.end()) {
                         break;
                     }
                     const int id = m_impl->nextFingerId++;
-                    m_impl->fingerIds[event.tfinger.fingerId] = id;
-                    callTouch(callbacks.touchBegan, id, x, y);
-                } else if (found != m_impl->fingerIds.end()) {
-                    const int id = found->second;
+                    m_impl->fingers[event.tfinger.fingerId] = {id, x, y};
+                    callTouch(TouchPhase::Began, id, x, y);
+                } else if (found != m_impl->fingers.end()) {
+                    const int id = found->second.id;
                     if (event.type == SDL_FINGERMOTION) {
-                        callTouch(callbacks.touchMoved, id, x, y);
+                        found->second.x = x;
+                        found->second.y = y;
+                        callTouch(TouchPhase::Moved, id, x, y);
                     } else {
-                        m_impl->fingerIds.erase(found);
-                        callTouch(callbacks.touchEnded, id, x, y);
+                        m_impl->fingers.erase(found);
+                        callTouch(TouchPhase::Ended, id, x, y);
                     }
                 }
                 break;

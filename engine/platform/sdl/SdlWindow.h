@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/input/TouchPhase.h"
+
 // The desktop platform: an SDL2 window with an OpenGL ES 2.0 context. Mouse buttons and touch
 // screens give touches; Escape, Backspace and the Android back key give the back key, the menu
 // key (and F1) the menu key; minimising or losing focus sends the app to the background and
@@ -28,8 +30,9 @@ public:
     };
 
     struct Callbacks {
-        // Frame pixels, origin top-left.
-        std::function<void(int id, float x, float y)> touchBegan, touchMoved, touchEnded;
+        // Surface pixels, origin top-left. Fingers (and the mouse button) still down when the
+        // window goes to the background are cancelled first.
+        std::function<void(TouchPhase phase, int id, float x, float y)> touch;
         std::function<void()> backKey, menuKey, enterBackground, enterForeground, quit;
     };
 

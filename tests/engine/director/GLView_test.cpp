@@ -1,11 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <vector>
-
-#include "engine/director/Director.h"
 #include "engine/director/GLView.h"
-#include "engine/input/Touch.h"
-#include "engine/input/TouchDispatcher.h"
 
 namespace engine {
 namespace {
@@ -78,48 +73,6 @@ TEST(GLViewTest, NoBorderFittingOverATableOfFrames) {
         EXPECT_NEAR(bottomRight.x, c.bottomRightWorld.x, 1e-2);
         EXPECT_NEAR(bottomRight.y, c.bottomRightWorld.y, 1e-2);
     }
-}
-
-class RecordingDelegate : public TouchDelegate {
-public:
-    bool onTouchBegan(Touch* touch, Event*) override {
-        began.push_back(touch->getLocation());
-        inView.push_back(touch->getLocationInView());
-        return true;
-    }
-    void onTouchMoved(Touch* touch, Event*) override { moved.push_back(touch->getLocation()); }
-    void onTouchEnded(Touch* touch, Event*) override { ended.push_back(touch->getLocation()); }
-    std::vector<Vec2> began, inView, moved, ended;
-};
-
-TEST(GLViewTest, TouchesReachTheDispatcherInWorldPointsAndUnknownIdsAreIgnored) {
-    Director* director = Director::getInstance();
-    GLView view;
-    view.setFrameSize(1080, 1920);
-    view.setDesignResolutionSize(1024, 1365.3334f);
-    RecordingDelegate delegate;
-    director->getTouchDispatcher()->addTargetedDelegate(&delegate, 0, true);
-
-    const int id = 3;
-    float x = 540, y = 0;
-    view.handleTouchesBegin(1, &id, &x, &y);
-    view.handleTouchesBegin(1, &id, &x, &y);  // already down: ignored
-    x = 0, y = 1920;
-    view.handleTouchesMove(1, &id, &x, &y);
-    view.handleTouchesEnd(1, &id, &x, &y);
-    view.handleTouchesEnd(1, &id, &x, &y);  // no longer down: ignored
-    const int other = 9;
-    view.handleTouchesMove(1, &other, &x, &y);
-
-    ASSERT_EQ(delegate.began.size(), 1u);
-    EXPECT_NEAR(delegate.began[0].x, 512, 1e-2);
-    EXPECT_NEAR(delegate.began[0].y, 1365.3334f, 1e-2);
-    EXPECT_EQ(delegate.inView[0], Vec2(540, 0));
-    ASSERT_EQ(delegate.moved.size(), 1u);
-    EXPECT_NEAR(delegate.moved[0].x, 128, 1e-2);
-    EXPECT_NEAR(delegate.moved[0].y, 0, 1e-2);
-    EXPECT_EQ(delegate.ended.size(), 1u);
-    director->getTouchDispatcher()->removeDelegate(&delegate);
 }
 
 }  // namespace

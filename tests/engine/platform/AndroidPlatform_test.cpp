@@ -16,12 +16,8 @@
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/io/Image.h"
-#include "engine/render/GLContext.h"
-#include "engine/render/GLProgram.h"
-#include "engine/render/GLProgramCache.h"
 #include "engine/render/HeadlessGLContext.h"
 #include "engine/render/QuadRenderer.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
@@ -69,23 +65,26 @@ public:
 };
 
 // What the phone host has: a GL context without a screen of its own that the engine draws
-// into (the surface is the host's), the director's view at the surface size, one application.
-// The frame is 64 x 96 with a design resolution of the same size, so a frame pixel (x, y) is
-// the world point (x, 96 - y).
+// into (the surface is the host's), one platform, one application. The surface is 64 x 96 with
+// a design resolution of the same size, so a surface pixel (x, y) is the world point (x, 96 - y).
 class AndroidPlatformTest : public ::testing::Test {
 protected:
     static constexpr int kWidth = 64;
     static constexpr int kHeight = 96;
 
     void SetUp() override {
-        ASSERT_TRUE(makeContext());
+        context = HeadlessGLContext::create();
+        ASSERT_TRUE(context);
+        platform = std::make_unique<AndroidPlatform>();
         Director* director = Director::getInstance();
-        director->getOpenGLView()->setFrameSize(kWidth, kHeight);
-        director->getOpenGLView()->setDesignResolutionSize(kWidth, kHeight);
         director->setScreenDrawingEnabled(false);
         director->startAnimation();
-        AndroidPlatform::resetFrameClock();
         application = std::make_unique<RecordingApplication>(log);
+    }
+
+    void surfaceCreated() {
+        platform->onSurfaceCreated(kWidth, kHeight);
+        Director::getInstance()->getOpenGLView()->setDesignResolutionSize(kWidth, kHeight);
     }
 
     void TearDown() override {
@@ -93,55 +92,40 @@ protected:
         director->reset();
         director->mainLoop(0.0f);
         director->setScreenDrawingEnabled(true);
-        director->getOpenGLView()->resetTouches();
         application.reset();
-        AndroidPlatform::resetFrameClock();
+        platform.reset();
         QuadRenderer::getInstance().invalidateStateCache();
         context.reset();
     }
 
-    // A new context with the engine's graphics in it, as the renderer entry leaves it.
-    bool makeContext() {
-        context = HeadlessGLContext::create();
-        if (!context) {
-            return false;
+    // Records both notifications into the log while it lives.
+    struct NotificationLog {
+        explicit NotificationLog(Log& log) {
+            NotificationCenter& center = NotificationCenter::getInstance();
+            center.addObserver(
+                this, [&log](Ref*) { log.push_back("background notification"); },
+                "event_come_to_background");
+            center.addObserver(
+                this, [&log](Ref*) { log.push_back("foreground notification"); },
+                "event_come_to_foreground");
         }
-        QuadRenderer::getInstance().invalidateStateCache();
-        GLProgramCache& programs = GLProgramCache::getInstance();
-        if (programs.getGLProgram(GLProgram::SHADER_POSITION_TEXTURE_COLOR)) {
-            programs.reloadAllGLPrograms();
-        } else {
-            programs.loadDefaultGLPrograms();
-        }
-        TextureCache::getInstance().reloadAllTextures();
-        Director::getInstance()->setGLDefaultValues();
-        return true;
-    }
-
-    // The surface went away with its context and came back: the renderer entry's later call.
-    bool recreateContext() {
-        context.reset();
-        if (!makeContext()) {
-            return false;
-        }
-        NotificationCenter::getInstance().postNotification("event_come_to_foreground");
-        return true;
-    }
+        ~NotificationLog() { NotificationCenter::getInstance().removeAllObservers(this); }
+    };
 
     AutoreleasePool pool;
     std::unique_ptr<HeadlessGLContext> context;
+    std::unique_ptr<AndroidPlatform> platform;
     Log log;
     std::unique_ptr<RecordingApplication> application;
 };
 
 TEST_F(AndroidPlatformTest, FramesStepByTheTimeBetweenCallsClamped) {
     Director* director = Director::getInstance();
-    application.reset();
     const unsigned int before = director->getTotalFrames();
-    AndroidPlatform::onDrawFrame(5.0);
-    EXPECT_EQ(director->getTotalFrames(), before) << "no frame before the application exists";
+    platform->onDrawFrame(5.0);
+    EXPECT_EQ(director->getTotalFrames(), before) << "no frame before the first surface";
 
-    application = std::make_unique<RecordingApplication>(log);
+    surfaceCreated();
     struct Case {
         double now;
         float dt;
@@ -156,19 +140,20 @@ TEST_F(AndroidPlatformTest, FramesStepByTheTimeBetweenCallsClamped) {
         {102.02, 0.02f, "steps go on from the last call"},
     };
     for (const Case& c : cases) {
-        AndroidPlatform::onDrawFrame(c.now);
+        platform->onDrawFrame(c.now);
         EXPECT_NEAR(director->getDeltaTime(), c.dt, 1e-5f) << c.what;
     }
     EXPECT_EQ(director->getTotalFrames(), before + 6);
 
-    AndroidPlatform::onPause();
-    AndroidPlatform::onResume();
-    AndroidPlatform::onDrawFrame(400.0);
+    platform->onPause();
+    platform->onResume();
+    platform->onDrawFrame(400.0);
     EXPECT_NEAR(director->getDeltaTime(), 1.0f / 60.0f, 1e-5f)
         << "the time spent paused is not played";
 }
 
 TEST_F(AndroidPlatformTest, TouchesReachALayerInWorldCoordinates) {
+    surfaceCreated();
     Director* director = Director::getInstance();
     Scene* scene = Scene::create();
     RefPtr<RecordingLayer> layer(new RecordingLayer(log));
@@ -176,19 +161,19 @@ TEST_F(AndroidPlatformTest, TouchesReachALayerInWorldCoordinates) {
     layer->setTouchEnabled(true);
     scene->addChild(layer.get());
     director->runWithScene(scene);
-    AndroidPlatform::onDrawFrame(1.0);
+    platform->onDrawFrame(1.0);
 
     const int ids[] = {3, 7};
     const float xs[] = {10, 50};
     const float ys[] = {20, 90};
-    AndroidPlatform::onTouchesBegin(2, ids, xs, ys);
+    platform->onTouches(TouchPhase::Began, 2, ids, xs, ys);
     const float movedXs[] = {12, 48};
     const float movedYs[] = {30, 80};
-    AndroidPlatform::onTouchesMove(2, ids, movedXs, movedYs);
-    AndroidPlatform::onTouchesEnd(1, &ids[0], &movedXs[0], &movedYs[0]);
-    AndroidPlatform::onTouchesCancel(1, &ids[1], &movedXs[1], &movedYs[1]);
+    platform->onTouches(TouchPhase::Moved, 2, ids, movedXs, movedYs);
+    platform->onTouches(TouchPhase::Ended, 1, &ids[0], &movedXs[0], &movedYs[0]);
+    platform->onTouches(TouchPhase::Cancelled, 1, &ids[1], &movedXs[1], &movedYs[1]);
     // Both are up: a move for them is ignored.
-    AndroidPlatform::onTouchesMove(2, ids, xs, ys);
+    platform->onTouches(TouchPhase::Moved, 2, ids, xs, ys);
 
     EXPECT_EQ(log, (Log{"began 3 (10, 76)", "began 7 (50, 6)", "moved 3 (12, 66)",
                         "moved 7 (48, 16)", "ended 3 (12, 66)", "cancelled 7 (48, 16)"}));
@@ -205,39 +190,64 @@ TEST_F(AndroidPlatformTest, BackAndMenuKeysAreHandledOthersAreNot) {
     // Back, menu, volume up, home (the system's), an unknown code.
     const Case cases[] = {{4, true}, {82, true}, {24, false}, {3, false}, {-1, false}};
     for (const Case& c : cases) {
-        EXPECT_EQ(AndroidPlatform::onKeyDown(c.keyCode), c.handled) << "key " << c.keyCode;
+        EXPECT_EQ(platform->onKeyDown(c.keyCode), c.handled) << "key " << c.keyCode;
     }
     keypad->removeDelegate(&keys);
     EXPECT_EQ(keys.heard, (Log{"back", "menu"}));
 }
 
-TEST_F(AndroidPlatformTest, PausePostsTheBackgroundNotificationBeforeTheHook) {
-    NotificationCenter& center = NotificationCenter::getInstance();
-    int target = 0;
-    center.addObserver(
-        &target, [this](Ref*) { log.push_back("background notification"); },
-        "event_come_to_background");
-    center.addObserver(
-        &target, [this](Ref*) { log.push_back("foreground notification"); },
-        "event_come_to_foreground");
-    AndroidPlatform::onPause();
-    AndroidPlatform::onResume();
-    center.removeAllObservers(&target);
-    // The foreground notification waits for the new surface (the renderer entry posts it).
-    EXPECT_EQ(log, (Log{"background notification", "background hook", "foreground hook"}));
+// The phone learns whether its context lived only after the resume: the foreground
+// notification waits for a new surface (after the graphics are loaded into it) or for the next
+// frame (the context lived), and always follows the foreground hook.
+TEST_F(AndroidPlatformTest, ResumeTellsTheCanvasesOnceTheContextIsKnown) {
+    struct Case {
+        const char* what;
+        bool newSurface;
+        bool surfaceBeforeResume;
+    };
+    const Case cases[] = {
+        {"a new surface after the resume", true, false},
+        {"a new surface while still paused", true, true},
+        {"the context lived: the next frame", false, false},
+    };
+    surfaceCreated();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.clear();
+        NotificationLog notifications(log);
+        platform->onDrawFrame(1.0);
+        platform->onPause();
+        if (c.surfaceBeforeResume) {
+            surfaceCreated();
+        }
+        platform->onResume();
+        log.push_back("resumed");
+        if (c.newSurface && !c.surfaceBeforeResume) {
+            surfaceCreated();
+        }
+        platform->onDrawFrame(2.0);
+        platform->onDrawFrame(2.1);
+        EXPECT_EQ(log, (Log{"background notification", "background hook", "foreground hook",
+                            c.surfaceBeforeResume ? "foreground notification" : "resumed",
+                            c.surfaceBeforeResume ? "resumed" : "foreground notification"}));
+    }
 }
 
 TEST_F(AndroidPlatformTest, RenderTextureKeepsItsPixelsAcrossPauseAndANewContext) {
+    surfaceCreated();
     RefPtr<RenderTexture> canvas(RenderTexture::create(8, 8));
     ASSERT_TRUE(canvas);
     canvas->beginWithClear(0, 0, 1, 1);
     canvas->end();
-    AndroidPlatform::onDrawFrame(1.0);
+    platform->onDrawFrame(1.0);
 
-    AndroidPlatform::onPause();
-    ASSERT_TRUE(recreateContext());
-    AndroidPlatform::onResume();
-    AndroidPlatform::onDrawFrame(9.0);
+    platform->onPause();
+    context.reset();
+    context = HeadlessGLContext::create();
+    ASSERT_TRUE(context);
+    platform->onResume();
+    surfaceCreated();
+    platform->onDrawFrame(9.0);
 
     Image* image = canvas->newImage();
     ASSERT_TRUE(image && image->getData());

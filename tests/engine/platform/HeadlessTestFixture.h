@@ -45,11 +45,12 @@ protected:
 
     void TearDown() override { platform.reset(); }
 
-    void makePlatform(int width, int height) {
+    void makePlatform(int width, int height, FrameFit fit = FrameFit::WholeSurface) {
         platform.reset();
         HeadlessPlatform::Options options;
         options.frameWidth = width;
         options.frameHeight = height;
+        options.fit = fit;
         platform = HeadlessPlatform::create(options);
         ASSERT_TRUE(platform) << "no headless GL context";
         Director::getInstance()->getOpenGLView()->setDesignResolutionSize(
