@@ -4,22 +4,15 @@
 #include "Classes/Base/KHelper.h"
 #include "Classes/Base/KeypadDispatchCenter.h"
 #include "Classes/Base/KwVisibleRect.h"
+#include "Classes/Base/ScreenFade.h"
 #include "Classes/Layers/DrssUpLayer.h"
 #include "Classes/Layers/GameScene.h"
 #include "Classes/Layers/ShowLayer.h"
 #include "Classes/crossplatformapi/PemInternalLibManager.h"
 #include "engine/base/Log.h"
-#include "engine/director/Director.h"
-#include "engine/director/TransitionFade.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Scene.h"
-
-namespace {
-
-constexpr float kFadeSeconds = 1.0f;
-
-}  // namespace
 
 DrassUpUILayer* DrassUpUILayer::create() {
     auto* layer = new DrassUpUILayer();
@@ -97,8 +90,7 @@ void DrassUpUILayer::goBackToGrooming() {
         ENGINE_LOG_ERROR("DrassUpUILayer", "no model to take back to grooming");
         return;
     }
-    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(
-        kFadeSeconds, GameScene::scene(people), engine::Color3B::WHITE));
+    fadeToScreen(GameScene::scene(people));
 }
 
 void DrassUpUILayer::goToShowScreen() {
@@ -111,6 +103,5 @@ void DrassUpUILayer::goToShowScreen() {
     if (ShowLayer* show = ShowLayer::createShowLayer(people)) {
         scene->addChild(show);
     }
-    engine::Director::getInstance()->replaceScene(
-        engine::TransitionFade::create(kFadeSeconds, scene, engine::Color3B::WHITE));
+    fadeToScreen(scene);
 }

@@ -4,21 +4,19 @@
 #include "Classes/Base/KHelper.h"
 #include "Classes/Base/KeypadDispatchCenter.h"
 #include "Classes/Base/KwVisibleRect.h"
+#include "Classes/Base/ScreenFade.h"
 #include "Classes/Layers/DrssUpLayer.h"
 #include "Classes/Layers/GameLayer.h"
 #include "Classes/Layers/GameScene.h"
 #include "Classes/Layers/MenuLayer.h"
 #include "Classes/crossplatformapi/PemInternalLibManager.h"
 #include "engine/base/Log.h"
-#include "engine/director/Director.h"
-#include "engine/director/TransitionFade.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Scene.h"
 
 namespace {
 
-constexpr float kFadeSeconds = 1.0f;
 constexpr int kFirstPage = 1;
 constexpr int kLastPage = 4;
 
@@ -110,8 +108,7 @@ void GameUILayer::back() {
     }
     // Off before the fade, so that no button reacts while the home menu fades in.
     enableMenu(false);
-    engine::Director::getInstance()->replaceScene(
-        engine::TransitionFade::create(kFadeSeconds, MenuLayer::scene(), engine::Color3B::WHITE));
+    fadeToScreen(MenuLayer::scene());
 }
 
 void GameUILayer::next() {
@@ -140,6 +137,5 @@ void GameUILayer::goToDressUp() {
     }
     engine::Scene* scene = engine::Scene::create();
     scene->addChild(dressUp);
-    engine::Director::getInstance()->replaceScene(
-        engine::TransitionFade::create(kFadeSeconds, scene, engine::Color3B::WHITE));
+    fadeToScreen(scene);
 }

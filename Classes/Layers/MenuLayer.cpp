@@ -6,12 +6,12 @@
 #include "Classes/Base/KHelper.h"
 #include "Classes/Base/KeypadDispatchCenter.h"
 #include "Classes/Base/KwVisibleRect.h"
+#include "Classes/Base/ScreenFade.h"
 #include "Classes/Layers/SelectLayer.h"
 #include "Classes/crossplatformapi/Analytics.h"
 #include "Classes/crossplatformapi/CAndJava.h"
 #include "Classes/crossplatformapi/PemInternalLibManager.h"
 #include "engine/director/Director.h"
-#include "engine/director/TransitionFade.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Menu.h"
@@ -23,7 +23,6 @@ namespace {
 
 constexpr int kMenuZOrder = 2;
 constexpr int kDialogZOrder = 9999;
-constexpr float kFadeSeconds = 1.0f;
 
 }  // namespace
 
@@ -125,8 +124,7 @@ void MenuLayer::doAction(engine::Ref* sender) {
 }
 
 void MenuLayer::goToNextPage() {
-    engine::Director::getInstance()->replaceScene(
-        engine::TransitionFade::create(kFadeSeconds, SelectLayer::scene(), engine::Color3B::WHITE));
+    fadeToScreen(SelectLayer::scene());
 }
 
 void MenuLayer::showMenuItemMusic() {

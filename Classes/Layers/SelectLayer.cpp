@@ -7,13 +7,12 @@
 #include "Classes/Base/KHelper.h"
 #include "Classes/Base/KeypadDispatchCenter.h"
 #include "Classes/Base/KwVisibleRect.h"
+#include "Classes/Base/ScreenFade.h"
 #include "Classes/Layers/GameScene.h"
 #include "Classes/Layers/MenuLayer.h"
 #include "Classes/crossplatformapi/Analytics.h"
 #include "Classes/crossplatformapi/PemInternalLibManager.h"
 #include "engine/base/Random.h"
-#include "engine/director/Director.h"
-#include "engine/director/TransitionFade.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
@@ -25,7 +24,6 @@ namespace {
 constexpr int kMenuZOrder = 0;
 constexpr int kBoardZOrder = 0;
 constexpr int kBoardTag = 0;
-constexpr float kFadeSeconds = 1.0f;
 
 }  // namespace
 
@@ -150,8 +148,7 @@ void SelectLayer::doAction(engine::Ref* sender) {
 
 void SelectLayer::gotoGameScene() {
     engine::Scene* next = GameScene::scene();
-    engine::Director::getInstance()->replaceScene(
-        engine::TransitionFade::create(kFadeSeconds, next, engine::Color3B::WHITE));
+    fadeToScreen(next);
     char level[16];
     std::snprintf(level, sizeof(level), "Select=%d", Common::shareCommon()->selectedModel);
     Analytics::getInstance()->setUserProperty("level", level);
@@ -184,6 +181,5 @@ void SelectLayer::onBackKey() {
 void SelectLayer::goBackHome() {
     cpp_cgame::AudioEngine::sharedEngine()->playEffect("PriviousBtnMusic");
     enableAllMenu(false);
-    engine::Director::getInstance()->replaceScene(
-        engine::TransitionFade::create(kFadeSeconds, MenuLayer::scene(), engine::Color3B::WHITE));
+    fadeToScreen(MenuLayer::scene());
 }

@@ -7,6 +7,7 @@
 #include "Classes/Base/KHelper.h"
 #include "Classes/Base/KeypadDispatchCenter.h"
 #include "Classes/Base/KwVisibleRect.h"
+#include "Classes/Base/ScreenFade.h"
 #include "Classes/COM/People.h"
 #include "Classes/Layers/MenuLayer.h"
 #include "Classes/Layers/ShowLayer.h"
@@ -15,7 +16,6 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
-#include "engine/director/TransitionFade.h"
 #include "engine/io/Image.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
@@ -26,7 +26,6 @@ namespace {
 
 constexpr int kMenuZ = 0;
 constexpr int kDialogZ = 9999;
-constexpr float kFadeSeconds = 1.0f;
 constexpr const char* kUnlockKey = "unlockCamera";
 
 struct ColorButton {
@@ -278,8 +277,7 @@ void ShowUILayer::onPositiveClick(void*) {
             child->stopAllActions();
         }
     }
-    engine::Director::getInstance()->replaceScene(
-        engine::TransitionFade::create(kFadeSeconds, MenuLayer::scene(), engine::Color3B::WHITE));
+    fadeToScreen(MenuLayer::scene());
 }
 
 void ShowUILayer::onNegativeClick(void*) {
