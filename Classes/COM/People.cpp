@@ -16,6 +16,7 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Random.h"
 #include "engine/events/NotificationCenter.h"
+#include "engine/events/Notifications.h"
 #include "engine/io/Image.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/RenderTexture.h"
@@ -119,9 +120,9 @@ void People::laodAllData() {
     if (m_ready) {
         engine::NotificationCenter& center = engine::NotificationCenter::getInstance();
         center.addObserver(
-            this, [this](engine::Ref*) { keepLayers(); }, "event_come_to_background");
+            this, [this](engine::Ref*) { keepLayers(); }, engine::kComeToBackground);
         center.addObserver(
-            this, [this](engine::Ref*) { restoreLayers(); }, "event_come_to_foreground");
+            this, [this](engine::Ref*) { restoreLayers(); }, engine::kComeToForeground);
     }
     startService();
 }

@@ -4,6 +4,7 @@
 
 #include "Classes/scribble/DrawLayerDelegate.h"
 #include "engine/events/NotificationCenter.h"
+#include "engine/events/Notifications.h"
 #include "engine/input/Touch.h"
 #include "engine/io/Image.h"
 #include "engine/scene/RenderTexture.h"
@@ -54,12 +55,12 @@ bool DrawLayer::init() {
     // background (keepCanvas, restoreCanvas), so the canvas's own handling is switched off and
     // the screen is read back once, not twice.
     auto& center = engine::NotificationCenter::getInstance();
-    center.removeObserver(m_canvas, "event_come_to_background");
-    center.removeObserver(m_canvas, "event_come_to_foreground");
+    center.removeObserver(m_canvas, engine::kComeToBackground);
+    center.removeObserver(m_canvas, engine::kComeToForeground);
     center.addObserver(
-        this, [this](engine::Ref*) { keepCanvas(); }, "event_come_to_background");
+        this, [this](engine::Ref*) { keepCanvas(); }, engine::kComeToBackground);
     center.addObserver(
-        this, [this](engine::Ref*) { restoreCanvas(); }, "event_come_to_foreground");
+        this, [this](engine::Ref*) { restoreCanvas(); }, engine::kComeToForeground);
     m_canvas->setPosition(size.width * 0.5f, size.height * 0.5f);
     m_canvas->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     addChild(m_canvas, kCanvasZOrder);

@@ -5,6 +5,7 @@
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/events/NotificationCenter.h"
+#include "engine/events/Notifications.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLProgramCache.h"
 #include "engine/render/QuadRenderer.h"
@@ -264,8 +265,8 @@ void Scribble::paint(Sprite* target, RenderTexture* canvas, const Vec2& from, co
 
 void Scribble::removeTargetObserver(RenderTexture* canvas) {
     auto& center = engine::NotificationCenter::getInstance();
-    center.removeObserver(canvas, "event_come_to_background");
-    center.removeObserver(canvas, "event_come_to_foreground");
+    center.removeObserver(canvas, engine::kComeToBackground);
+    center.removeObserver(canvas, engine::kComeToForeground);
 }
 
 std::vector<Vec2> Scribble::strokePoints(const Vec2& from, const Vec2& to, float brushWidth,

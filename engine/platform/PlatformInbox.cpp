@@ -7,6 +7,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
 #include "engine/events/NotificationCenter.h"
+#include "engine/events/Notifications.h"
 #include "engine/input/TouchTracker.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/GLProgram.h"
@@ -19,8 +20,6 @@ namespace engine {
 namespace {
 
 constexpr const char* kTag = "PlatformInbox";
-constexpr const char* kBackground = "event_come_to_background";
-constexpr const char* kForeground = "event_come_to_foreground";
 
 }  // namespace
 
@@ -167,7 +166,7 @@ void PlatformInbox::postBackground() {
     }
     m_canvasesKept = true;
     m_foregroundOwed = true;
-    NotificationCenter::getInstance().postNotification(kBackground);
+    NotificationCenter::getInstance().postNotification(kComeToBackground);
 }
 
 void PlatformInbox::postForegroundIfOwed() {
@@ -176,7 +175,7 @@ void PlatformInbox::postForegroundIfOwed() {
     }
     m_foregroundOwed = false;
     m_canvasesKept = false;
-    NotificationCenter::getInstance().postNotification(kForeground);
+    NotificationCenter::getInstance().postNotification(kComeToForeground);
 }
 
 }  // namespace engine

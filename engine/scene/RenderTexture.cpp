@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/events/NotificationCenter.h"
+#include "engine/events/Notifications.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Image.h"
 #include "engine/render/FrameBuffer.h"
@@ -10,13 +11,6 @@
 #include "engine/scene/Sprite.h"
 
 namespace engine {
-
-namespace {
-
-const char* const BACKGROUND = "event_come_to_background";
-const char* const FOREGROUND = "event_come_to_foreground";
-
-}  // namespace
 
 RenderTexture* RenderTexture::create(int width, int height) {
     auto* renderTexture = new RenderTexture();
@@ -49,9 +43,9 @@ bool RenderTexture::initWithSize(int width, int height) {
 
     NotificationCenter& center = NotificationCenter::getInstance();
     center.addObserver(
-        this, [this](Ref*) { onBackground(); }, BACKGROUND);
+        this, [this](Ref*) { onBackground(); }, kComeToBackground);
     center.addObserver(
-        this, [this](Ref*) { onForeground(); }, FOREGROUND);
+        this, [this](Ref*) { onForeground(); }, kComeToForeground);
     return true;
 }
 
