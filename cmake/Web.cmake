@@ -153,3 +153,12 @@ if(MOSSGROVE_BUILD_TESTS AND MOSSGROVE_NATIVE_HOST)
     set_tests_properties(web_browser PROPERTIES TIMEOUT 900
         ENVIRONMENT "MOSSGROVE_SITE=${WEB_SITE_DIR};MOSSGROVE_NATIVE=${MOSSGROVE_NATIVE_HOST};MOSSGROVE_WEB_FAILURES=${CMAKE_BINARY_DIR}/browser-failures")
 endif()
+
+# The libraries' costs, the same source as the desktop's bench_codecs, run under node:
+#   node build/web/web_bench_codecs.js   (NODE_OPTIONS=--no-experimental-fetch)
+add_executable(web_bench_codecs ${CMAKE_SOURCE_DIR}/bench/bench_codecs.cpp)
+set_target_properties(web_bench_codecs PROPERTIES SUFFIX ".js")
+target_link_libraries(web_bench_codecs PRIVATE engine_render)
+target_compile_definitions(web_bench_codecs PRIVATE MOSSGROVE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+target_link_options(web_bench_codecs PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node
+    -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)

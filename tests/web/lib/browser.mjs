@@ -30,12 +30,12 @@ export async function launchBrowser(extraArgs = []) {
 
 // Opens the game and waits until its first scene is up. `query` adds page options.
 // `prepare(page)` runs before the page loads (to stand in for what this browser lacks).
-export async function openGame(browser, siteUrl, { width = 768, height = 1024, query = '', context, prepare } = {}) {
+export async function openGame(browser, siteUrl, { width = 768, height = 1024, scale = 1, query = '', context, prepare } = {}) {
   const page = await (context || browser).newPage();
   const log = [];
   page.on('console', (message) => log.push(message.text()));
   page.on('pageerror', (error) => log.push('pageerror: ' + error.message));
-  await page.setViewport({ width, height, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
+  await page.setViewport({ width, height, deviceScaleFactor: scale, hasTouch: true, isMobile: true });
   const session = await page.createCDPSession();
   await session.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
   const game = new GamePage(page, session, log);
