@@ -48,6 +48,7 @@
 #include "Classes/Layers/SelectLayer.h"
 #include "Classes/Layers/ShowLayer.h"
 #include "Classes/Layers/ShowUILayer.h"
+#include "Classes/crossplatformapi/BackgroundWork.h"
 #include "Classes/crossplatformapi/desktop/DesktopServices.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/audio/SoundEngine.h"
@@ -295,6 +296,8 @@ public:
         services->setAlbumRoot((m_work / "album").string());
         services->setHeadless(true);
         services->setToastsEnabled(false);
+        // As in the window: photos are encoded and written on a worker thread.
+        BackgroundWork::useWorkerThread(true);
         engine::Random::shared().setSeed(1);
 
         engine::HeadlessPlatform::Options options;
@@ -316,6 +319,7 @@ public:
     }
 
     ~Bench() {
+        BackgroundWork::useWorkerThread(false);
         m_platform.reset();
         std::filesystem::remove_all(m_work);
     }
@@ -542,44 +546,60 @@ private:
         return {};
     }
 
+    // Several photos, each once the lock is over: the tap's frame (the touch's end handled and
+    // the frame after it drawn), the worst frame after it until the file is there, and the time
+    // from the tap to the file, against an ordinary frame of the screen and against a read-back
+    // plus JPEG encode and write of the same canvas alone, all in this run.
     void photo(ShowUILayer* ui) {
+        constexpr int kPhotos = 5;
         Node* item = ui->getMainMenu()->getChildByTag(ShowUILayer::kTagPhoto);
         const engine::Size size = item->getContentSize();
         const Vec2 f = toFrame(item->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)));
-        m_platform->touchBegan(0, f.x, f.y);
-        m_platform->step(1);
-        glFinish();
-        // The tap's frame: the touch's end is handled before the frame that follows it.
-        const Clock::time_point tap = Clock::now();
-        m_platform->touchEnded(0, f.x, f.y);
-        m_platform->step(1);
-        glFinish();
-        const double tapFrame = msSince(tap);
-        double worstAfter = 0.0;
-        int framesAfter = 0;
-        double onDisk = -1.0;
-        // Frames go on as a host runs them; the file is looked for between them.
-        while (msSince(tap) < 3000.0) {
-            if (!photoFile().empty()) {
-                onDisk = msSince(tap);
-                break;
+        std::vector<double> tapFrames, worstAfter, onDisk, framesAfter, ordinary;
+        for (int n = 0; n < kPhotos; ++n) {
+            for (int i = 0; i < 3; ++i) {
+                glFinish();
+                const Clock::time_point t = Clock::now();
+                m_platform->step(1);
+                glFinish();
+                ordinary.push_back(msSince(t));
             }
-            const Clock::time_point t = Clock::now();
+            m_platform->touchBegan(0, f.x, f.y);
             m_platform->step(1);
             glFinish();
-            worstAfter = std::max(worstAfter, msSince(t));
-            ++framesAfter;
-            if (!photoFile().empty()) {
-                onDisk = msSince(tap);
-                break;
+            // The tap's frame: the touch's end is handled before the frame that follows it.
+            const Clock::time_point tap = Clock::now();
+            m_platform->touchEnded(0, f.x, f.y);
+            m_platform->step(1);
+            glFinish();
+            tapFrames.push_back(msSince(tap));
+            double worst = 0.0;
+            int frames = 0;
+            double disk = -1.0;
+            // Frames go on as a host runs them; the file is looked for between them.
+            while (msSince(tap) < 3000.0) {
+                if (!photoFile().empty()) {
+                    disk = msSince(tap);
+                    break;
+                }
+                const Clock::time_point t = Clock::now();
+                m_platform->step(1);
+                glFinish();
+                worst = std::max(worst, msSince(t));
+                ++frames;
             }
+            worstAfter.push_back(worst);
+            framesAfter.push_back(frames);
+            onDisk.push_back(disk);
+            std::filesystem::remove_all(m_work / "album");
+            wait(ShowUILayer::PHOTO_LOCK_SECONDS + 0.1);
         }
         // The reference: the same canvas read back, encoded and written, nothing else.
         const engine::Size canvasSize = ui->getContentSize();
         engine::RenderTexture* canvas =
             engine::RenderTexture::create(int(canvasSize.width), int(canvasSize.height));
         std::vector<double> alone;
-        for (int i = 0; i < 5 && canvas; ++i) {
+        for (int i = 0; i < kPhotos && canvas; ++i) {
             canvas->begin();
             ui->getParent()->visit();
             canvas->end();
@@ -590,10 +610,12 @@ private:
             alone.push_back(msSince(t));
         }
         std::printf(
-            "photo     tap frame %6.2f ms | %d frames until on disk, worst %6.2f ms | tap to "
-            "disk %6.2f ms | read-back+encode alone %6.2f ms | ratio %.2fx\n",
-            tapFrame, framesAfter, worstAfter, onDisk, median(alone),
-            onDisk / std::max(median(alone), 0.001));
+            "photo     tap frame %6.2f ms (an ordinary frame %6.2f ms) | worst frame after it "
+            "%6.2f ms, %.0f frames until on disk | tap to disk %6.2f ms | read-back+encode "
+            "alone %6.2f ms | disk/alone %.2fx  (medians of %d photos)\n",
+            median(tapFrames), median(ordinary), median(worstAfter), median(framesAfter),
+            median(onDisk), median(alone), median(onDisk) / std::max(median(alone), 0.001),
+            kPhotos);
         std::fflush(stdout);
     }
 

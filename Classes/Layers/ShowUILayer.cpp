@@ -16,6 +16,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
+#include "engine/events/NotificationCenter.h"
 #include "engine/io/Image.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
@@ -77,6 +78,7 @@ ShowUILayer* ShowUILayer::create() {
 ShowUILayer::~ShowUILayer() {
     // A layer that dies without leaving a scene must not stay the permission delegate.
     RuntimePermissionManager::getInstance()->removeDelegate(this);
+    engine::NotificationCenter::getInstance().removeAllObservers(this);
 }
 
 bool ShowUILayer::init() {
@@ -98,6 +100,9 @@ bool ShowUILayer::init() {
     loadMainMenu();
     m_colorMenu->setVisible(false);
     m_photo = nullptr;
+    // A context may be lost while the app is away: a photo still in its canvas is read first.
+    engine::NotificationCenter::getInstance().addObserver(
+        this, [this](engine::Ref*) { readPhoto(); }, "event_come_to_background");
     return true;
 }
 
@@ -145,6 +150,9 @@ void ShowUILayer::onExit() {
     // An answer that arrives after the screen has gone reaches nobody.
     RuntimePermissionManager::getInstance()->removeDelegate(this);
     m_photo = nullptr;
+    m_photoPending = false;
+    m_saveWhenRead = false;
+    m_photoCanvas = nullptr;
 }
 
 void ShowUILayer::showMenuItemMusic() {
@@ -295,19 +303,25 @@ void ShowUILayer::takePhoto() {
     // Hidden, scaled, drawn and restored before the frame is drawn: the player sees none of it.
     setVisible(false);
     show->scalePeople(true);
-    const engine::Size& size = getContentSize();
-    engine::RenderTexture* canvas =
-        engine::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
+    engine::RenderTexture* canvas = photoCanvas();
     if (canvas) {
-        canvas->begin();
+        canvas->beginWithClear(0, 0, 0, 0);
         show->visit();
         canvas->end();
         m_photo = nullptr;
-        // newImage() reads the canvas back upright.
-        m_photo = canvas->newImage();
+        m_photoPending = true;
+        m_saveWhenRead = false;
     }
     show->scalePeople(false);
     setVisible(true);
+    if (canvas) {
+        // Read back two frame steps on, not now: the rasteriser then draws the photo alongside
+        // this frame instead of holding up the tap, and the read finds it done.
+        engine::RefPtr<ShowUILayer> self(this);
+        engine::Director::getInstance()->runOnEngineThread([self] {
+            engine::Director::getInstance()->runOnEngineThread([self] { self->readPhoto(); });
+        });
+    }
 
     // The lock ends by the timer alone, whatever becomes of the save.
     scheduleOnce([this](float dt) { unlockCamera(dt); }, PHOTO_LOCK_SECONDS, kUnlockKey);
@@ -316,23 +330,66 @@ void ShowUILayer::takePhoto() {
     permissions->requestRuntimePermissions(PHOTO_REQUEST_CODE, PHOTO_PERMISSIONS);
 }
 
+engine::RenderTexture* ShowUILayer::photoCanvas() {
+    const engine::Size& size = getContentSize();
+    const int width = static_cast<int>(size.width);
+    const int height = static_cast<int>(size.height);
+    if (m_photoCanvas && m_photoCanvas->getPixelsWide() == width &&
+        m_photoCanvas->getPixelsHigh() == height) {
+        return m_photoCanvas.get();
+    }
+    m_photoCanvas = engine::RenderTexture::create(width, height);
+    if (m_photoCanvas) {
+        // Drawn afresh for every photo, so nothing of it is worth keeping over a context loss;
+        // a photo not read back yet is read before the app goes (see onBackground).
+        engine::NotificationCenter::getInstance().removeObserver(m_photoCanvas.get(),
+                                                                 "event_come_to_background");
+    }
+    return m_photoCanvas.get();
+}
+
+void ShowUILayer::readPhoto() {
+    if (!m_photoPending || !m_photoCanvas) {
+        return;
+    }
+    m_photoPending = false;
+    // newImage() reads the canvas back upright.
+    m_photo = m_photoCanvas->newImage();
+    if (m_saveWhenRead) {
+        m_saveWhenRead = false;
+        savePhoto();
+    }
+}
+
+void ShowUILayer::savePhoto() {
+    if (!m_photo) {
+        ENGINE_LOG_ERROR("ShowUILayer", "no photo to save");
+        return;
+    }
+    // The overlay stays alive until the completion has run, even once it has left the scene.
+    engine::RefPtr<ShowUILayer> self(this);
+    engine::RefPtr<engine::Image> photo = m_photo;
+    PemInternalLibManager::getInstance()->saveToAlbumInBackground(
+        photo.get(),
+        [self, photo](bool success) {
+            // A photo taken since is not this one's to forget.
+            if (self->m_photo.get() == photo.get()) {
+                self->m_photo = nullptr;
+            }
+            PemInternalLibManager::getInstance()->popAlertDialog(success ? "Save Successfully!"
+                                                                         : "Save Failed!");
+        },
+        kAlbumName);
+}
+
 void ShowUILayer::onPermissionGrantedResult(int requestCode, bool granted) {
     if (requestCode != PHOTO_REQUEST_CODE || !granted) {
         return;
     }
     ENGINE_LOG_DEBUG("ShowUILayer", "screen shot granted-------->");
-    if (!m_photo) {
-        ENGINE_LOG_ERROR("ShowUILayer", "no photo to save");
+    if (m_photoPending) {
+        m_saveWhenRead = true;
         return;
     }
-    // The completion runs before saveToAlbum returns; the photo stays alive through it.
-    engine::RefPtr<engine::Image> photo = m_photo;
-    PemInternalLibManager::getInstance()->saveToAlbum(
-        photo.get(),
-        [this](bool success) {
-            m_photo = nullptr;
-            PemInternalLibManager::getInstance()->popAlertDialog(success ? "Save Successfully!"
-                                                                         : "Save Failed!");
-        },
-        kAlbumName);
+    savePhoto();
 }

@@ -8,6 +8,7 @@
 
 namespace engine {
 class Image;
+class RenderTexture;
 class Menu;
 class Ref;
 }  // namespace engine
@@ -18,8 +19,9 @@ class ShowLayer;
 // colours along the bottom (shown while the pen is chosen), and home, photo, pen and eraser on
 // the right. It takes the back key while on screen (the home question, as the home button).
 //
-// The photo is the screen without this overlay, captured in one frame, then saved to the album
-// "Mossgrove" once the storage permission is granted; the menus take no touch for
+// The photo is the screen without this overlay, captured in one frame, read back two frame steps
+// later, then saved to the album "Mossgrove" once the storage permission is granted (encoded and
+// written away from the engine thread, the alert on a later frame); the menus take no touch for
 // PHOTO_LOCK_SECONDS after the photo button. The overlay is the permission manager's delegate
 // from the photo until it leaves the scene.
 class ShowUILayer : public engine::Layer,
@@ -91,6 +93,11 @@ private:
     ShowLayer* showLayer() const;
     void openHomeDialog();
     void takePhoto();
+    // The canvas photos are drawn into, made on the first photo and kept while on screen.
+    engine::RenderTexture* photoCanvas();
+    // Reads a captured photo back (once), then saves it if the permission came meanwhile.
+    void readPhoto();
+    void savePhoto();
 
     engine::Menu* m_topMenu = nullptr;    // a child
     engine::Menu* m_colorMenu = nullptr;  // a child
@@ -100,4 +107,7 @@ private:
     bool m_mainMenuVisible = true;
     bool m_dialogShowing = false;
     engine::RefPtr<engine::Image> m_photo;
+    engine::RefPtr<engine::RenderTexture> m_photoCanvas;
+    bool m_photoPending = false;  // drawn into the canvas, not read back yet
+    bool m_saveWhenRead = false;  // granted before it was read back
 };

@@ -4,10 +4,15 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <utility>
 
 #include "Classes/crossplatformapi/AlbumPhoto.h"
+#include "Classes/crossplatformapi/BackgroundWork.h"
+#include "Classes/crossplatformapi/EngineThreadHandoff.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/io/Image.h"
 
 namespace {
@@ -53,25 +58,76 @@ void PemInternalLibManager::removeStaleAlbumTemporaries(const std::string& album
     }
 }
 
-void PemInternalLibManager::saveToAlbum(engine::Image* image, std::function<void(bool)> completion,
-                                        const std::string& albumName) {
-    const std::string root = getSDCardPath();
+namespace {
+
+// Writes the photo under "<root>/<albumName>/"; any thread. On return *path is the file made,
+// or the name it would have had.
+bool writePhoto(PemInternalLibManager& manager, const engine::Image* image, const std::string& root,
+                const std::string& albumName, const std::string& baseName, std::string* path) {
     const std::string folder = root + "/" + albumName;
-    const std::string baseName = AlbumPhoto::fileBaseName(engine::Clock::localTime());
-    std::string path = folder + "/" + AlbumPhoto::candidateName(baseName, 1);
-    bool ok = false;
+    *path = folder + "/" + AlbumPhoto::candidateName(baseName, 1);
     if (root.empty()) {
         // Without a storage root the folder would land at the top of the file system, which a
         // process with enough rights could actually create.
         ENGINE_LOG_ERROR(kTag, "saveToAlbum() without a storage path");
-    } else if (!image || image->isEmpty()) {
-        ENGINE_LOG_ERROR(kTag, "saveToAlbum() without an image");
-    } else {
-        createDirectory(folder);
-        ok = AlbumPhoto::writeJpeg(*image, folder, baseName, &path);
+        return false;
     }
+    if (!image || image->isEmpty()) {
+        ENGINE_LOG_ERROR(kTag, "saveToAlbum() without an image");
+        return false;
+    }
+    manager.createDirectory(folder);
+    return AlbumPhoto::writeJpeg(*image, folder, baseName, path);
+}
+
+// A save in hand between the engine thread and the worker. The worker only reads it; the
+// completion is moved out and run (and so destroyed) on the engine thread, and the image let go
+// there. (Only if the engine forgets its queued work before the completion runs does the last
+// reference go with the worker's task.)
+struct BackgroundSave {
+    engine::RefPtr<engine::Image> image;
+    std::function<void(bool)> completion;
+    std::string root;
+    std::string albumName;
+    std::string baseName;
+    std::string path;
+    bool ok = false;
+};
+
+}  // namespace
+
+void PemInternalLibManager::saveToAlbum(engine::Image* image, std::function<void(bool)> completion,
+                                        const std::string& albumName) {
+    std::string path;
+    const bool ok = writePhoto(*this, image, getSDCardPath(), albumName,
+                               AlbumPhoto::fileBaseName(engine::Clock::localTime()), &path);
     if (completion) {
         completion(ok);
     }
     refreshDCIM(path);
+}
+
+void PemInternalLibManager::saveToAlbumInBackground(engine::Image* image,
+                                                    std::function<void(bool)> completion,
+                                                    const std::string& albumName) {
+    auto save = std::make_shared<BackgroundSave>();
+    save->image = image;
+    save->completion = std::move(completion);
+    save->root = getSDCardPath();
+    save->albumName = albumName;
+    save->baseName = AlbumPhoto::fileBaseName(engine::Clock::localTime());
+    BackgroundWork::post([this, save] {
+        save->ok = writePhoto(*this, save->image.get(), save->root, save->albumName, save->baseName,
+                              &save->path);
+        EngineThreadHandoff::post([this, save] {
+            std::function<void(bool)> done = std::move(save->completion);
+            save->completion = nullptr;
+            if (done) {
+                done(save->ok);
+            }
+            done = nullptr;
+            save->image = nullptr;
+            refreshDCIM(save->path);
+        });
+    });
 }

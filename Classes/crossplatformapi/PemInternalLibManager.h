@@ -21,6 +21,12 @@ public:
     // read during the call; the completion runs on the calling thread before this returns.
     virtual void saveToAlbum(engine::Image* image, std::function<void(bool)> completion,
                              const std::string& albumName);
+    // The same save with the JPEG encoded and written through BackgroundWork: the file's name
+    // is taken from the local time now, the completion and then the media index request run on
+    // the engine thread through EngineThreadHandoff (a later frame, never inside this call).
+    // The image is kept alive until then and must not change meanwhile.
+    void saveToAlbumInBackground(engine::Image* image, std::function<void(bool)> completion,
+                                 const std::string& albumName);
     virtual void popAlertDialog(const std::string& text);
     // Removes the temporaries that saves killed mid-write left in the album folder (saves do
     // this too, before they write). Called at start-up; nothing happens without a storage root.

@@ -101,6 +101,7 @@ TEST_P(PhotoDrawingTest, LineAcrossTheMouthStaysOnTheMouth) {
     const showtest::FramePoint button =
         framePoint(photoButton->getParent()->convertToWorldSpace(photoButton->getPosition()));
     tap(button);
+    s_platform->step(2);  // read back two frame steps after the tap
     const engine::Image* photo = overlay->getPhoto();
     ASSERT_NE(photo, nullptr);
     for (size_t i = 0; i < inPhoto.size(); ++i) {

@@ -6,6 +6,7 @@
 #include "Classes/Base/KeypadDispatchCenter.h"
 #include "Classes/COM/People.h"
 #include "Classes/Layers/MenuLayer.h"
+#include "Classes/crossplatformapi/BackgroundWork.h"
 #include "Classes/crossplatformapi/RuntimePermissionManager.h"
 #include "ShowFixture.h"
 #include "engine/actions/IntervalActions.h"
@@ -67,7 +68,9 @@ TEST_F(ShowTest, PhotoSavesTheScreenWithoutTheOverlay) {
     tap(showtest::kPhoto);
     EXPECT_TRUE(overlay->isVisible());
     EXPECT_EQ(played("TakePhotoMusic"), 1);
-    s_platform->step(2);  // the permission's answer
+    // The answer comes on the next frame, the read-back on the one after, then the save's
+    // completion.
+    s_platform->step(3);
     ASSERT_EQ(photos(), std::vector<std::string>{kPhotoName});
     EXPECT_EQ(log.count("screen shot granted-------->"), 1);
     EXPECT_EQ(log.count("Save Successfully!"), 1);
@@ -208,6 +211,32 @@ TEST_F(ShowTest, AnswerAfterLeavingReachesNothing) {
     s_platform->step(3);
     EXPECT_TRUE(photos().empty());
     EXPECT_EQ(log.count("screen shot granted"), 0);
+}
+
+// With the worker thread on, as in the window: the photo is written away from the engine thread
+// and its alert comes back through it, on the frame after the write, to an overlay that has left
+// the screen meanwhile (kept alive by the save, not freed under it).
+TEST_F(ShowTest, PhotoWrittenOnTheWorkerReportsBackOnTheEngineThread) {
+    ShowLayer* show = enterShow();
+    engine::RefPtr<ShowUILayer> overlay(show->getUILayer());
+    engine::ScopedLogCapture log;
+    struct Worker {
+        Worker() { BackgroundWork::useWorkerThread(true); }
+        ~Worker() { BackgroundWork::useWorkerThread(false); }
+    } worker;
+    tap(showtest::kPhoto);
+    s_platform->step(2);  // answered, read back, handed to the worker
+    ASSERT_NE(overlay->getPhoto(), nullptr);
+    BackgroundWork::waitUntilIdle();
+    EXPECT_EQ(photos(), std::vector<std::string>{kPhotoName});
+    EXPECT_EQ(log.count("Save Successfully!"), 0) << "the alert came off the engine thread";
+
+    show->removeFromParentAndCleanup(true);
+    EXPECT_EQ(overlay->getPhoto(), nullptr) << "the photo outlived the screen";
+    overlay = nullptr;
+    engine::AutoreleasePool::current().clear();
+    s_platform->step(1);
+    EXPECT_EQ(log.count("Save Successfully!"), 1);
 }
 
 enum class Open { HomeButton, BackKey };
