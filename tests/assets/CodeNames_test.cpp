@@ -4,6 +4,7 @@
 // a new way of forming names cannot slip past it.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -340,7 +341,8 @@ TEST_F(CodeNames, EveryNameTheCodeSpellsOrFormsIsInResources) {
 // The scanner itself: names in comments and raw strings are not names the code uses, escapes
 // and character literals do not derail it.
 TEST(CodeNamesScanner, SkipsCommentsAndRawStringsAndKeepsLines) {
-    const fs::path file = fs::path(::testing::TempDir()) / "scan_probe.cpp";
+    const fs::path file =
+        fs::path(::testing::TempDir()) / ("scan_probe_" + std::to_string(::getpid()) + ".cpp");
     std::ofstream(file) << "// \"commented.png\"\n"
                            "const char* a = \"first.png\"; /* \"block.png\"\n"
                            "*/ char q = '\"'; const char* b = \"say \\\"hi\\\"\";\n"

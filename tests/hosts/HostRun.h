@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -33,7 +34,8 @@ inline bool fileExists(const std::string& path) {
     return std::filesystem::exists(path);
 }
 
-// One run of mossgrove_test_host in a fresh folder of its own: `script` (when not empty) is
+// One run of mossgrove_test_host in a fresh folder of its own (named after the test process,
+// so that test runs of several trees at once keep apart): `script` (when not empty) is
 // written there as "run.script", and the run's standard output and error are kept.
 struct HostRun {
     std::string directory;
@@ -47,8 +49,8 @@ struct HostRun {
 
     static HostRun prepare(const std::string& name, const std::string& script = "") {
         HostRun run;
-        const std::filesystem::path dir =
-            std::filesystem::path(::testing::TempDir()) / ("hosts_" + name);
+        const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
+                                          ("hosts_" + name + "_" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         run.directory = dir.string();

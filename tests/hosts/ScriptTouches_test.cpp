@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -65,7 +66,8 @@ private:
 };
 
 std::vector<TouchEvent> touchesOf(const std::string& name, const std::string& script) {
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / name;
+    const std::filesystem::path dir =
+        std::filesystem::path(::testing::TempDir()) / (name + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "run.script") << script;

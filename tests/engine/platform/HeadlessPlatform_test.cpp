@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -80,7 +81,8 @@ TEST_F(HeadlessPlatformTest, RenderTexturesDrawnByTheGameDrawEvenWhenTheScreenDo
 
 TEST_F(HeadlessPlatformTest, ScreenshotIsAnUprightPng) {
     scene->addChild(block(kGreen, 0, kSize - 8, 8).get());  // top-left corner
-    const std::string path = ::testing::TempDir() + "headless_screenshot.png";
+    const std::string path =
+        ::testing::TempDir() + std::to_string(::getpid()) + "_headless_screenshot.png";
     ASSERT_TRUE(platform->saveScreenshot(path));
     RefPtr<Image> shot(Image::create());
     ASSERT_TRUE(shot->initWithImageFile(path));
@@ -102,7 +104,8 @@ TEST_F(HeadlessPlatformTest, SpriteAndRenderTextureStillDrawAfterAContextLoss) {
         pixels.insert(pixels.end(), {255, 0, 0, 255});
     }
     ASSERT_TRUE(source->initWithRawData(pixels.data(), 4, 4));
-    const std::string path = ::testing::TempDir() + "context_loss_red.png";
+    const std::string path =
+        ::testing::TempDir() + std::to_string(::getpid()) + "_context_loss_red.png";
     ASSERT_TRUE(source->saveToFile(path, false));
     Sprite* fromFile = Sprite::create(path);
     ASSERT_EQ(fromFile->getContentSize(), Size(4, 4));

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <functional>
 #include <vector>
@@ -142,7 +143,8 @@ TEST_F(RenderTextureTest, SavesAPngThatReadsBackTheSame) {
     canvas->beginWithClear(0, 0, 0, 0);
     block(kGreen, 0, 4, 8, 4)->visit();
     canvas->end();
-    const std::string path = ::testing::TempDir() + "render_texture_save.png";
+    const std::string path =
+        ::testing::TempDir() + std::to_string(::getpid()) + "_render_texture_save.png";
     ASSERT_TRUE(canvas->saveToFile(path, false));
     RefPtr<Image> loaded(Image::create());
     ASSERT_TRUE(loaded->initWithImageFile(path));
