@@ -5,12 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Image.h"
-#include "engine/platform/PlatformInbox.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "hosts/QuitSignals.h"
 
@@ -56,41 +54,12 @@ int runWindow(const HostOptions& options, const ApplicationFactory& makeApplicat
 
     showIcon(*window);
 
-    engine::Director* director = engine::Director::getInstance();
-    director->setScreenFramebuffer(window->getScreenFramebuffer());
-    engine::PlatformInbox inbox(engine::FrameFit::Portrait);
-    inbox.contextRestored();
-    inbox.resize(window->getFrameWidth(), window->getFrameHeight());
-
     std::unique_ptr<engine::Application> app = makeApplication();
-    bool quit = !app || !app->applicationDidFinishLaunching();
-
-    engine::SdlWindow::Callbacks callbacks;
-    callbacks.touch = [&inbox](engine::TouchPhase phase, int id, float x, float y) {
-        inbox.touch(phase, id, x, y);
-    };
-    callbacks.backKey = [&inbox] { inbox.key(engine::KeypadKey::Back); };
-    callbacks.menuKey = [&inbox] { inbox.key(engine::KeypadKey::Menu); };
-    callbacks.enterBackground = [&inbox] { inbox.pause(); };
-    callbacks.enterForeground = [&inbox] { inbox.resume(); };
-    callbacks.quit = [&quit] { quit = true; };
-
-    while (!quit && pendingQuitSignal() == 0) {
-        window->pollEvents(callbacks);
-        const double frameStart = engine::Clock::monotonicSeconds();
-        inbox.frameAt(frameStart);
-        if (director->isEnding()) {
-            director->mainLoop(0.0f);
-            break;
-        }
-        window->present();
-        // Vsync normally paces us; without it, sleep out the rest of the frame.
-        const double spent = engine::Clock::monotonicSeconds() - frameStart;
-        const double interval = director->getAnimationInterval();
-        if (spent < interval - 0.002) {
-            SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
+    if (app && app->applicationDidFinishLaunching()) {
+        while (pendingQuitSignal() == 0 && window->runFrame()) {
         }
     }
+    engine::Director* director = engine::Director::getInstance();
     director->reset();
     app.reset();
     window.reset();

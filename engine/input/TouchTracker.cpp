@@ -30,4 +30,13 @@ void TouchTracker::handle(TouchPhase phase, int id, const Vec2& viewPoint, const
     m_dispatcher.dispatch(phase, {touch.get()});
 }
 
+void TouchTracker::cancelAll() {
+    // Taken out first: a handler may start a new finger while hearing of the old ones.
+    std::map<int, RefPtr<Touch>> down;
+    down.swap(m_down);
+    for (auto& [id, touch] : down) {
+        m_dispatcher.dispatch(TouchPhase::Cancelled, {touch.get()});
+    }
+}
+
 }  // namespace engine

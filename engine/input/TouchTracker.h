@@ -27,6 +27,9 @@ public:
     // the same place in world coordinates.
     void handle(TouchPhase phase, int id, const Vec2& viewPoint, const Vec2& worldPoint);
     bool isDown(int id) const { return m_down.count(id) != 0; }
+    // Every finger that is down is cancelled where it last was (the app leaves the screen and
+    // will not see them lifted).
+    void cancelAll();
     // Forgets every finger that is down without telling anyone.
     void reset() { m_down.clear(); }
 

@@ -86,6 +86,8 @@ void PlatformInbox::pause() {
     }
     m_paused = true;
     m_contextUncertain = m_pausedContext == PausedContext::MayBeLost;
+    // Fingers still down will not be seen lifted (a phone cancels them itself first).
+    Director::getInstance()->getTouchTracker()->cancelAll();
     // Canvases read their pixels back now: once paused, the context may go before the engine
     // runs again.
     if (!m_contextLost) {

@@ -70,9 +70,9 @@ public:
     // The back or menu key, to the director's KeypadDispatcher.
     void key(KeypadKey key);
 
-    // The app leaves the screen. While the context is still current "event_come_to_background"
-    // is posted (canvases keep their pixels), then the application's enter-background hook
-    // is called. A second pause changes nothing.
+    // The app leaves the screen. Fingers still down are cancelled; while the context is still
+    // current "event_come_to_background" is posted (canvases keep their pixels); then the
+    // application's enter-background hook is called. A second pause changes nothing.
     void pause();
     // The app is back: the application's enter-foreground hook, then, once the context is
     // known to be there, "event_come_to_foreground" (canvases rebuild and put their pixels

@@ -9,7 +9,7 @@
 #include "engine/director/Director.h"
 #include "engine/io/Image.h"
 #include "engine/render/GLCheck.h"
-#include "engine/render/HeadlessGLContext.h"
+#include "engine/platform/headless/HeadlessGLContext.h"
 #include "engine/render/QuadRenderer.h"
 #include "engine/scene/Scene.h"
 

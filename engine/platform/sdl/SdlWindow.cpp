@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Mat4.h"
+#include "engine/director/Director.h"
 #include "engine/io/Image.h"
+#include "engine/platform/sdl/SdlEvents.h"
 #include "engine/render/BlendFunc.h"
 #include "engine/render/FrameBuffer.h"
 #include "engine/render/GLProgram.h"
@@ -19,15 +21,11 @@
 namespace engine {
 
 struct SdlWindow::Impl {
+    Impl(float zoom, int width, int height) : events(zoom, width, height) {}
+
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    struct Finger {
-        int id;
-        float x, y;
-    };
-    std::map<SDL_FingerID, Finger> fingers;
-    int nextFingerId = 1;
-    float mouseX = 0.0f, mouseY = 0.0f;
+    SdlEventTranslator events;
 };
 
 namespace {
@@ -47,7 +45,6 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const Options& options) {
     }
 
     std::unique_ptr<SdlWindow> window(new SdlWindow());
-    window->m_impl = std::make_unique<Impl>();
 
     SDL_DisplayMode display{};
     int displayHeight = 1024;
@@ -67,6 +64,7 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const Options& options) {
     window->m_frameWidth = frameWidth;
     window->m_frameHeight = frameHeight;
     window->m_zoom = zoom;
+    window->m_impl = std::make_unique<Impl>(zoom, frameWidth, frameHeight);
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
@@ -96,6 +94,9 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const Options& options) {
                          frameHeight);
         return nullptr;
     }
+    Director::getInstance()->setScreenFramebuffer(window->m_screen->getName());
+    window->m_inbox.contextRestored();
+    window->m_inbox.resize(frameWidth, frameHeight);
     return window;
 }
 
@@ -132,142 +133,30 @@ void SdlWindow::setIcon(const Image& icon) {
     SDL_FreeSurface(surface);
 }
 
-void SdlWindow::pollEvents(const Callbacks& callbacks) {
-    auto call = [](const std::function<void()>& fn) {
-        if (fn)
-            fn();
-    };
-    auto callTouch = [&callbacks](TouchPhase phase, int id, float x, float y) {
-        if (callbacks.touch)
-            callbacks.touch(phase, id, x, y);
-    };
-    auto goBackground = [&] {
-        if (m_inBackground) {
-            return;
-        }
-        m_inBackground = true;
-        // The window will not report these fingers' ends: take them away, as a phone does.
-        if (m_mouseDown) {
-            m_mouseDown = false;
-            callTouch(TouchPhase::Cancelled, 0, m_impl->mouseX, m_impl->mouseY);
-        }
-        for (const auto& [fingerId, finger] : m_impl->fingers) {
-            callTouch(TouchPhase::Cancelled, finger.id, finger.x, finger.y);
-        }
-        m_impl->fingers.clear();
-        call(callbacks.enterBackground);
-    };
-    auto goForeground = [&] {
-        if (m_inBackground) {
-            m_inBackground = false;
-            call(callbacks.enterForeground);
-        }
-    };
-
+bool SdlWindow::runFrame() {
     SDL_Event event;
+    bool open = true;
     while (SDL_PollEvent(&event)) {
-        switch (event.type) {
-            case SDL_QUIT:
-                call(callbacks.quit);
-                break;
-            case SDL_WINDOWEVENT:
-                switch (event.window.event) {
-                    case SDL_WINDOWEVENT_MINIMIZED:
-                    case SDL_WINDOWEVENT_FOCUS_LOST:
-                        goBackground();
-                        break;
-                    case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_FOCUS_GAINED:
-                        goForeground();
-                        break;
-                    case SDL_WINDOWEVENT_CLOSE:
-                        call(callbacks.quit);
-                        break;
-                    default:
-                        break;
-                }
-                break;
-            case SDL_APP_WILLENTERBACKGROUND:
-                goBackground();
-                break;
-            case SDL_APP_DIDENTERFOREGROUND:
-                goForeground();
-                break;
-            case SDL_KEYDOWN:
-                if (event.key.repeat) {
-                    break;
-                }
-                switch (event.key.keysym.sym) {
-                    case SDLK_ESCAPE:
-                    case SDLK_BACKSPACE:
-                    case SDLK_AC_BACK:
-                        call(callbacks.backKey);
-                        break;
-                    case SDLK_MENU:
-                    case SDLK_F1:
-                        call(callbacks.menuKey);
-                        break;
-                    default:
-                        break;
-                }
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                // Touch screens also produce mouse events; those come as finger events.
-                if (event.button.which == SDL_TOUCH_MOUSEID ||
-                    event.button.button != SDL_BUTTON_LEFT) {
-                    break;
-                }
-                m_mouseDown = true;
-                m_impl->mouseX = event.button.x / m_zoom;
-                m_impl->mouseY = event.button.y / m_zoom;
-                callTouch(TouchPhase::Began, 0, m_impl->mouseX, m_impl->mouseY);
-                break;
-            case SDL_MOUSEMOTION:
-                if (event.motion.which == SDL_TOUCH_MOUSEID || !m_mouseDown) {
-                    break;
-                }
-                m_impl->mouseX = event.motion.x / m_zoom;
-                m_impl->mouseY = event.motion.y / m_zoom;
-                callTouch(TouchPhase::Moved, 0, m_impl->mouseX, m_impl->mouseY);
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (event.button.which == SDL_TOUCH_MOUSEID ||
-                    event.button.button != SDL_BUTTON_LEFT || !m_mouseDown) {
-                    break;
-                }
-                m_mouseDown = false;
-                callTouch(TouchPhase::Ended, 0, event.button.x / m_zoom, event.button.y / m_zoom);
-                break;
-            case SDL_FINGERDOWN:
-            case SDL_FINGERMOTION:
-            case SDL_FINGERUP: {
-                const float x = event.tfinger.x * static_cast<float>(m_frameWidth);
-                const float y = event.tfinger.y * static_cast<float>(m_frameHeight);
-                auto found = m_impl->fingers.find(event.tfinger.fingerId);
-                if (event.type == SDL_FINGERDOWN) {
-                    if (found != m_impl->fingers.end()) {
-                        break;
-                    }
-                    const int id = m_impl->nextFingerId++;
-                    m_impl->fingers[event.tfinger.fingerId] = {id, x, y};
-                    callTouch(TouchPhase::Began, id, x, y);
-                } else if (found != m_impl->fingers.end()) {
-                    const int id = found->second.id;
-                    if (event.type == SDL_FINGERMOTION) {
-                        found->second.x = x;
-                        found->second.y = y;
-                        callTouch(TouchPhase::Moved, id, x, y);
-                    } else {
-                        m_impl->fingers.erase(found);
-                        callTouch(TouchPhase::Ended, id, x, y);
-                    }
-                }
-                break;
-            }
-            default:
-                break;
-        }
+        open = m_impl->events.handle(event, m_inbox) && open;
     }
+    if (!open) {
+        return false;
+    }
+    const double frameStart = Clock::monotonicSeconds();
+    m_inbox.frameAt(frameStart);
+    Director* director = Director::getInstance();
+    if (director->isEnding()) {
+        director->mainLoop(0.0f);
+        return false;
+    }
+    present();
+    // Vsync normally paces us; without it, sleep out the rest of the frame.
+    const double spent = Clock::monotonicSeconds() - frameStart;
+    const double interval = director->getAnimationInterval();
+    if (spent < interval - 0.002) {
+        SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
+    }
+    return true;
 }
 
 void SdlWindow::present() {

@@ -1,19 +1,20 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
-#include "engine/input/TouchPhase.h"
+#include "engine/platform/PlatformInbox.h"
 
-// The desktop platform: an SDL2 window with an OpenGL ES 2.0 context. Mouse buttons and touch
-// screens give touches; Escape, Backspace and the Android back key give the back key, the menu
-// key (and F1) the menu key; minimising or losing focus sends the app to the background and
-// restoring brings it back; closing the window asks to quit.
+// The desktop platform: an SDL2 window with an OpenGL ES 2.0 context, driving the engine
+// through its PlatformInbox. Its events are translated by SdlEventTranslator: mouse and touch
+// screens give touches, keys the back and menu keys, minimising a phone's pause (background
+// notification, then the hook), closing the window a quit.
 //
-// The scene is drawn into an off-screen frame of the requested frame size, which is then
-// scaled into the window (the zoom), so a phone-sized frame fits a desktop screen. It cannot
-// run without a display: create() fails with a log line when SDL's video driver has none.
+// The scene is drawn into an off-screen surface of the requested frame size, in which the
+// inbox fits the game's frame (bars beside it when the surface is wider than 3:4), and which
+// is then scaled into the window (the zoom), so a phone-sized frame fits a desktop screen. It
+// cannot run without a display: create() fails with a log line when SDL's video driver has
+// none.
 
 namespace engine {
 
@@ -29,13 +30,8 @@ public:
         std::string title = "Mossgrove";
     };
 
-    struct Callbacks {
-        // Surface pixels, origin top-left. Fingers (and the mouse button) still down when the
-        // window goes to the background are cancelled first.
-        std::function<void(TouchPhase phase, int id, float x, float y)> touch;
-        std::function<void()> backKey, menuKey, enterBackground, enterForeground, quit;
-    };
-
+    // The window, its context and screen, with the engine's graphics loaded into it and the
+    // director drawing into that screen; nullptr with a log line when any of it fails.
     static std::unique_ptr<SdlWindow> create(const Options& options);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
@@ -51,9 +47,13 @@ public:
     // empty image is ignored.
     void setIcon(const Image& icon);
 
-    // Handles every pending event through the callbacks.
-    void pollEvents(const Callbacks& callbacks);
-    // Scales the drawn frame into the window and swaps (vsync when available).
+    PlatformInbox& getInbox() { return m_inbox; }
+
+    // One turn of the loop: every pending event into the inbox, one frame by the wall clock,
+    // the frame shown and, without vsync, the rest of the frame interval slept. False, with
+    // nothing drawn, once the window was asked to close or the director ended.
+    bool runFrame();
+    // Scales the drawn surface into the window and swaps (vsync when available).
     void present();
 
 private:
@@ -62,11 +62,10 @@ private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     std::unique_ptr<FrameBuffer> m_screen;
+    PlatformInbox m_inbox{FrameFit::Portrait};
     int m_frameWidth = 0;
     int m_frameHeight = 0;
     float m_zoom = 1.0f;
-    bool m_mouseDown = false;
-    bool m_inBackground = false;
 };
 
 }  // namespace engine

@@ -16,7 +16,7 @@
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/io/Image.h"
-#include "engine/render/HeadlessGLContext.h"
+#include "engine/platform/headless/HeadlessGLContext.h"
 #include "engine/render/QuadRenderer.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/RenderTexture.h"

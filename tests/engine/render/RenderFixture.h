@@ -11,7 +11,7 @@
 #include "engine/io/Image.h"
 #include "engine/render/BlendFunc.h"
 #include "engine/render/FrameBuffer.h"
-#include "engine/render/HeadlessGLContext.h"
+#include "engine/platform/headless/HeadlessGLContext.h"
 #include "engine/render/Texture2D.h"
 
 namespace render_test {

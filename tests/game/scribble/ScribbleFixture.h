@@ -11,7 +11,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/io/Image.h"
 #include "engine/render/GLProgramCache.h"
-#include "engine/render/HeadlessGLContext.h"
+#include "engine/platform/headless/HeadlessGLContext.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"

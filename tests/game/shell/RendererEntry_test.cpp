@@ -11,7 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/render/GLProgramCache.h"
-#include "engine/render/HeadlessGLContext.h"
+#include "engine/platform/headless/HeadlessGLContext.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"

@@ -1,4 +1,4 @@
-#include "engine/render/HeadlessGLContext.h"
+#include "engine/platform/headless/HeadlessGLContext.h"
 
 #include <EGL/eglext.h>
 #include <GLES2/gl2.h>

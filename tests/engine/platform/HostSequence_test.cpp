@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/director/Application.h"
+#include "engine/events/NotificationCenter.h"
+#include "engine/input/KeypadDispatcher.h"
+#include "engine/input/Touch.h"
+#include "engine/platform/HeadlessTestFixture.h"
+#include "engine/platform/android/AndroidPlatform.h"
+#include "engine/platform/sdl/SdlEvents.h"
+#include "engine/scene/Layer.h"
+
+namespace engine {
+namespace {
+
+using Log = std::vector<std::string>;
+
+// Everything a game can hear from its host, in one log.
+class RecordingApplication : public Application {
+public:
+    explicit RecordingApplication(Log& log) : m_log(log) {}
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override { m_log.push_back("background hook"); }
+    void applicationWillEnterForeground() override { m_log.push_back("foreground hook"); }
+
+private:
+    Log& m_log;
+};
+
+class RecordingLayer : public Layer {
+public:
+    explicit RecordingLayer(Log& log) : m_log(log) {}
+    bool onTouchBegan(Touch* touch, Event*) override { return record("began", touch); }
+    void onTouchMoved(Touch* touch, Event*) override { record("moved", touch); }
+    void onTouchEnded(Touch* touch, Event*) override { record("ended", touch); }
+    void onTouchCancelled(Touch* touch, Event*) override { record("cancelled", touch); }
+    void keyBackClicked() override { m_log.push_back("back"); }
+    void keyMenuClicked() override { m_log.push_back("menu"); }
+
+private:
+    bool record(const char* phase, Touch* touch) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%s (%g, %g)", phase, touch->getLocation().x,
+                      touch->getLocation().y);
+        m_log.push_back(line);
+        return true;
+    }
+    Log& m_log;
+};
+
+// The moments of one short session, as each host's system would report them.
+struct Host {
+    const char* name;
+    std::function<void(TouchPhase, float x, float y)> finger;
+    std::function<void()> frame, leave, comeBack, back;
+};
+
+// The same session on the three hosts, on a 120 x 80 surface (the frame: 60 x 80 between bars
+// of 30, one world point per pixel): a stroke, a tap in a bar, a finger still down when the
+// app leaves, the return, the back key. Every host must tell the game the same story.
+class HostSequenceTest : public HeadlessTest {
+protected:
+    void SetUp() override {
+        makePlatform(120, 80, FrameFit::Portrait);
+        NotificationCenter& center = NotificationCenter::getInstance();
+        center.addObserver(
+            this, [this](Ref*) { log.push_back("background notification"); },
+            "event_come_to_background");
+        center.addObserver(
+            this, [this](Ref*) { log.push_back("foreground notification"); },
+            "event_come_to_foreground");
+    }
+    void TearDown() override {
+        NotificationCenter::getInstance().removeAllObservers(this);
+        Director::getInstance()->getKeypadDispatcher()->removeDelegate(layer.get());
+        Director::getInstance()->reset();
+        layer = nullptr;
+        HeadlessTest::TearDown();
+    }
+
+    void startScene() {
+        if (layer) {
+            Director::getInstance()->getKeypadDispatcher()->removeDelegate(layer.get());
+            Director::getInstance()->reset();
+        }
+        Director::getInstance()->getOpenGLView()->setDesignResolutionSize(60, 80);
+        Scene* scene = Scene::create();
+        layer = RefPtr<RecordingLayer>(new RecordingLayer(log));
+        layer->release();
+        layer->setTouchEnabled(true);
+        scene->addChild(layer.get());
+        Director::getInstance()->getKeypadDispatcher()->addDelegate(layer.get());
+        start(scene);
+    }
+
+    void play(const Host& host) {
+        host.finger(TouchPhase::Began, 40, 20);
+        host.frame();
+        host.finger(TouchPhase::Moved, 50, 30);
+        host.finger(TouchPhase::Ended, 50, 30);
+        host.finger(TouchPhase::Began, 10, 40);  // in the left bar
+        host.finger(TouchPhase::Ended, 10, 40);
+        host.finger(TouchPhase::Began, 60, 40);
+        host.frame();
+        host.leave();
+        host.comeBack();
+        host.frame();
+        host.back();
+        host.frame();
+    }
+
+    Log log;
+    RecordingApplication application{log};
+    RefPtr<RecordingLayer> layer;
+};
+
+SDL_Event windowEvent(Uint8 what) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = what;
+    return event;
+}
+
+TEST_F(HostSequenceTest, EveryHostTellsTheGameTheSameStory) {
+    const Log expected = {"began (10, 60)",          "moved (20, 50)",
+                          "ended (20, 50)",          "began (30, 40)",
+                          "cancelled (30, 40)",      "background notification",
+                          "background hook",         "foreground hook",
+                          "foreground notification", "back"};
+
+    {
+        SCOPED_TRACE("headless");
+        startScene();
+        log.clear();
+        HeadlessPlatform& headless = *platform;
+        play({"headless",
+              [&](TouchPhase phase, float x, float y) { headless.touch(phase, 0, x, y); },
+              [&] { headless.step(); }, [&] { headless.pause(); }, [&] { headless.resume(); },
+              [&] { headless.getInbox().key(KeypadKey::Back); }});
+        EXPECT_EQ(log, expected);
+    }
+    {
+        SCOPED_TRACE("phone");
+        makePlatform(120, 80, FrameFit::Portrait);
+        // The phone's platform draws with the context the headless one made current.
+        AndroidPlatform phone;
+        phone.onSurfaceCreated(120, 80);
+        startScene();
+        log.clear();
+        double now = 10.0;
+        const int id = 7;
+        float lastX = 0, lastY = 0;
+        play({"phone",
+              [&](TouchPhase phase, float x, float y) {
+                  lastX = x, lastY = y;
+                  phone.onTouches(phase, 1, &id, &x, &y);
+              },
+              [&] { phone.onDrawFrame(now += 1.0 / 60); },
+              [&] {
+                  // A phone takes the fingers away itself before it pauses.
+                  phone.onTouches(TouchPhase::Cancelled, 1, &id, &lastX, &lastY);
+                  phone.onPause();
+              },
+              [&] { phone.onResume(); }, [&] { EXPECT_TRUE(phone.onKeyDown(4)); }});
+        EXPECT_EQ(log, expected);
+    }
+    {
+        SCOPED_TRACE("desktop window");
+        makePlatform(120, 80, FrameFit::Portrait);
+        startScene();
+        log.clear();
+        // A window at zoom 2: its pixels are half surface pixels.
+        SdlEventTranslator window(2.0f, 120, 80);
+        PlatformInbox& inbox = platform->getInbox();
+        play({"desktop window",
+              [&](TouchPhase phase, float x, float y) {
+                  SDL_Event event{};
+                  if (phase == TouchPhase::Moved) {
+                      event.type = SDL_MOUSEMOTION;
+                      event.motion.x = static_cast<Sint32>(x * 2);
+                      event.motion.y = static_cast<Sint32>(y * 2);
+                  } else {
+                      event.type =
+                          phase == TouchPhase::Began ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+                      event.button.button = SDL_BUTTON_LEFT;
+                      event.button.x = static_cast<Sint32>(x * 2);
+                      event.button.y = static_cast<Sint32>(y * 2);
+                  }
+                  EXPECT_TRUE(window.handle(event, inbox));
+              },
+              [&] { platform->step(); },
+              [&] { window.handle(windowEvent(SDL_WINDOWEVENT_MINIMIZED), inbox); },
+              [&] { window.handle(windowEvent(SDL_WINDOWEVENT_RESTORED), inbox); },
+              [&] {
+                  SDL_Event event{};
+                  event.type = SDL_KEYDOWN;
+                  event.key.keysym.sym = SDLK_ESCAPE;
+                  window.handle(event, inbox);
+              }});
+        EXPECT_EQ(log, expected);
+    }
+}
+
+// What the desktop window reports beyond the session above.
+TEST(SdlEventTranslator, KeysFingersAndClosing) {
+    // No frame and no application: only what reaches the dispatchers matters here.
+    Log log;
+    RecordingLayer keys(log);
+    KeypadDispatcher* keypad = Director::getInstance()->getKeypadDispatcher();
+    keypad->addDelegate(&keys);
+    PlatformInbox inbox(FrameFit::WholeSurface);
+    SdlEventTranslator window(1.0f, 100, 200);
+    struct KeyCase {
+        SDL_Keycode key;
+        Uint8 repeat;
+    };
+    const KeyCase keyCases[] = {{SDLK_ESCAPE, 0}, {SDLK_BACKSPACE, 0}, {SDLK_AC_BACK, 0},
+                                {SDLK_ESCAPE, 1}, {SDLK_MENU, 0},      {SDLK_F1, 0},
+                                {SDLK_a, 0}};
+    for (const KeyCase& c : keyCases) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = c.key;
+        event.key.repeat = c.repeat;
+        EXPECT_TRUE(window.handle(event, inbox));
+    }
+    keypad->removeDelegate(&keys);
+    EXPECT_EQ(log, (Log{"back", "back", "back", "menu", "menu"}));
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    EXPECT_FALSE(window.handle(quit, inbox));
+    EXPECT_FALSE(window.handle(windowEvent(SDL_WINDOWEVENT_CLOSE), inbox));
+}
+
+}  // namespace
+}  // namespace engine
