@@ -39,7 +39,7 @@ mossgrove_web_library(engine_audio DIRS engine/audio engine/audio/web
     EXCLUDE engine/audio/SdlMixerAudioBackend.cpp engine/audio/DeviceAudioSdl.cpp
     DEPS engine_io)
 target_link_libraries(engine_audio PUBLIC "-lopenal")
-mossgrove_web_library(engine_web DIRS engine/platform/web DEPS engine_core engine_audio)
+mossgrove_web_library(engine_web DIRS engine/platform engine/platform/web DEPS engine_core engine_audio)
 
 mossgrove_web_library(mossgrove_game
     DIRS Classes/Base Classes/Depends/AppConfiger-x Classes/Layers Classes/COM Classes/scribble

@@ -74,7 +74,7 @@ EM_JS(int, mossgrove_open_page, (const char* path),
 
 // Settings are written to the in-memory file system; when the file changed, it goes to the
 // browser's storage.
-bool storeSettingsWhenChanged() {
+void storeSettingsWhenChanged() {
     struct stat now {};
     if (stat(engine::UserDefault::getFilePath().c_str(), &now) == 0 &&
         (now.st_mtim.tv_sec != s_settingsSeen.st_mtim.tv_sec ||
@@ -83,12 +83,11 @@ bool storeSettingsWhenChanged() {
         s_settingsSeen = now;
         mossgrove_store_settings();
     }
-    return true;
 }
 
 // Before each animation frame: the settings to storage when they changed, and the page told
 // once the first frame is on the screen (the frame before this one drew it).
-bool beforeFrame() {
+void beforeFrame() {
     static int frames = 0;
     if (++frames == 2) {
         EM_ASM({
@@ -96,7 +95,7 @@ bool beforeFrame() {
                 Module.onFirstFrameShown();
         });
     }
-    return storeSettingsWhenChanged();
+    storeSettingsWhenChanged();
 }
 
 }  // namespace
@@ -119,7 +118,7 @@ EMSCRIPTEN_KEEPALIVE void mossgrove_start() {
         engine::Random::shared().setSeed(static_cast<uint32_t>(seed));
     }
     s_application = std::make_unique<GameApplication>();
-    engine::WebPlatform::run(*s_application);
+    engine::WebPlatform::run([] { return s_application->applicationDidFinishLaunching(); });
     EM_ASM({
         if (Module.onGameStarted)
             Module.onGameStarted();

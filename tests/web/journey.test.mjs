@@ -108,3 +108,28 @@ test('the privacy policy and more games open in a new tab only once the grown-up
   assert.deepEqual(opened, [`${server.url}pages/privacy.html`, `${server.url}pages/moregames.html`]);
   await game.close();
 });
+
+test('a landscape window shows the portrait frame between bars, as the headless host does', async (t) => {
+  const script = path.resolve('scripts/landscape.script');
+  const headless = runHeadless(script, path.join(work, 'landscape'));
+  const commands = loadPlayScript(script);
+  const game = await openGame(browser, server.url, { ...scriptFrameSize(commands), query: 'seed=7' });
+  const shots = {};
+  await playScript(game, commands, {
+    onShot: async (name, screen) => {
+      shots[name] = screen;
+      assertSamePicture(name, screen, readPng(path.join(headless, name)), t);
+    },
+  });
+  // The bars are plain, the frame is not, and the tap in the bar changed nothing.
+  const home = shots['landscape-home.png'];
+  const columnColours = (x) => {
+    const colours = new Set();
+    for (let y = 0; y < home.height; ++y) colours.add(home.rgba.readUInt32BE((y * home.width + x) * 4));
+    return colours.size;
+  };
+  for (const x of [0, 223, 800, 1023]) assert.equal(columnColours(x), 1, `column ${x} is a bar`);
+  assert.ok(columnColours(512) > 1, 'the middle column is the game');
+  assert.ok(difference(shots['landscape-selection.png'], home, TOLERANCE).share > 0.2, 'play went on');
+  await game.close();
+});

@@ -203,3 +203,22 @@ test('once loaded, the game starts again with the network gone', async () => {
   assert.equal(await page.evaluate(() => window.mossgroveStarted), true);
   await context.close();
 });
+
+test('the surface follows the device pixel ratio and a rotation, bars beside a landscape frame', async () => {
+  const game = await freshGame({ width: 412, height: 915, scale: 2 });
+  await game.step(30);
+  let screen = await game.readScreen();
+  assert.deepEqual([screen.width, screen.height], [824, 1830]);
+  await game.page.setViewport({ width: 915, height: 412, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+  await game.waitFor(() => Module.ccall('mossgrove_step', null, ['number'], [1]) === undefined &&
+    document.getElementById('canvas').width === 1830);
+  await game.step(30);
+  screen = await game.readScreen();
+  assert.deepEqual([screen.width, screen.height], [1830, 824]);
+  // The frame is 618 x 824 (3:4) in the middle: 606 pixels of bar on each side.
+  const at = (x, y) => screen.rgba.readUInt32BE((y * screen.width + x) * 4);
+  assert.equal(at(10, 400), at(600, 800), 'the left bar is plain');
+  assert.equal(at(1230, 10), at(1820, 400), 'the right bar is plain');
+  assert.notEqual(at(915, 100), at(915, 700), 'the frame shows the game');
+  await game.context.close();
+});

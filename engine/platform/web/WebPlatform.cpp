@@ -7,18 +7,14 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
-#include <vector>
 
 #include "engine/base/Log.h"
-#include "engine/director/Application.h"
 #include "engine/director/Director.h"
-#include "engine/director/GLView.h"
 #include "engine/events/NotificationCenter.h"
-#include "engine/input/KeypadDispatcher.h"
+#include "engine/events/Notifications.h"
+#include "engine/platform/PlatformInbox.h"
 #include "engine/render/GLContext.h"
-#include "engine/render/GLProgramCache.h"
 #include "engine/render/QuadRenderer.h"
-#include "engine/render/TextureCache.h"
 
 namespace engine {
 
@@ -27,6 +23,7 @@ namespace {
 constexpr const char* kTag = "WebPlatform";
 // Touch identifiers are small numbers; the mouse gets one no finger has.
 constexpr int kMouseId = 1 << 20;
+constexpr double kFixedFrameTime = 1.0 / 60.0;
 
 // The canvas's place in the page, in CSS pixels.
 EM_JS(void, mossgrove_canvas_rect, (const char* selector, double* out), {
@@ -58,15 +55,14 @@ private:
 
 struct State {
     WebPlatform::Options options;
+    PlatformInbox inbox{FrameFit::Portrait, PausedContext::Kept};
     WebGLContext* context = nullptr;
-    Application* application = nullptr;
-    std::function<bool()> beforeFrame;
-    double lastFrame = -1.0;
-    double cssToFrame = 1.0;  // frame pixels per CSS pixel
+    std::function<void()> beforeFrame;
+    double cssToSurface = 1.0;  // surface pixels per CSS pixel
     int width = 0;
     int height = 0;
-    bool contextLost = false;
     bool hidden = false;
+    bool running = false;
     bool ended = false;
     bool mouseDown = false;
     std::set<int> fingers;  // down, mouse included
@@ -77,17 +73,6 @@ State& state() {
     return s;
 }
 
-GLView* view() {
-    return Director::getInstance()->getOpenGLView();
-}
-
-// The painted canvases keep a copy of their pixels: the context may go at any moment.
-void keepCanvases() {
-    if (!state().contextLost) {
-        NotificationCenter::getInstance().postNotification("event_come_to_background");
-    }
-}
-
 void fitCanvas() {
     State& s = state();
     double cssWidth = 0.0, cssHeight = 0.0;
@@ -95,66 +80,56 @@ void fitCanvas() {
     const double ratio = emscripten_get_device_pixel_ratio();
     const int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
     const int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
-    s.cssToFrame = cssWidth > 0.0 ? width / cssWidth : ratio;
+    s.cssToSurface = cssWidth > 0.0 ? width / cssWidth : ratio;
     if (width == s.width && height == s.height) {
         return;
     }
     s.width = width;
     s.height = height;
     emscripten_set_canvas_element_size(s.options.canvas.c_str(), width, height);
-    view()->setFrameSize(static_cast<float>(width), static_cast<float>(height));
-    ENGINE_LOG_DEBUG(kTag, "frame %d x %d (%.2f device pixels per CSS pixel)", width, height,
+    s.inbox.resize(width, height);
+    ENGINE_LOG_DEBUG(kTag, "surface %d x %d (%.2f device pixels per CSS pixel)", width, height,
                      ratio);
 }
 
-using TouchHandler = void (GLView::*)(int, const int[], const float[], const float[]);
-
-void forwardTouch(TouchHandler handler, int id, float x, float y) {
-    (view()->*handler)(1, &id, &x, &y);
+// The painted canvases keep a copy of their pixels: the context may go at any moment.
+void keepCanvasesAtRest() {
+    State& s = state();
+    if (s.fingers.empty() && !s.inbox.isContextLost() && !s.inbox.isPaused()) {
+        NotificationCenter::getInstance().postNotification(kComeToBackground);
+    }
 }
 
-void afterFingerLifted(int id) {
-    State& s = state();
-    s.fingers.erase(id);
-    if (s.fingers.empty()) {
-        keepCanvases();
+void fingerDown(int id) {
+    state().fingers.insert(id);
+}
+
+void fingerUp(int id) {
+    if (state().fingers.erase(id) > 0) {
+        keepCanvasesAtRest();
     }
 }
 
 EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void*) {
     State& s = state();
-    std::vector<int> ids;
-    std::vector<float> xs, ys;
+    const TouchPhase phase = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? TouchPhase::Began
+                             : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? TouchPhase::Moved
+                             : type == EMSCRIPTEN_EVENT_TOUCHEND  ? TouchPhase::Ended
+                                                                  : TouchPhase::Cancelled;
     for (int i = 0; i < event->numTouches; ++i) {
         const EmscriptenTouchPoint& point = event->touches[i];
         if (!point.isChanged) {
             continue;
         }
-        ids.push_back(static_cast<int>(point.identifier));
-        xs.push_back(static_cast<float>(point.targetX * s.cssToFrame));
-        ys.push_back(static_cast<float>(point.targetY * s.cssToFrame));
-    }
-    const int count = static_cast<int>(ids.size());
-    switch (type) {
-        case EMSCRIPTEN_EVENT_TOUCHSTART:
-            s.fingers.insert(ids.begin(), ids.end());
-            view()->handleTouchesBegin(count, ids.data(), xs.data(), ys.data());
-            break;
-        case EMSCRIPTEN_EVENT_TOUCHMOVE:
-            view()->handleTouchesMove(count, ids.data(), xs.data(), ys.data());
-            break;
-        case EMSCRIPTEN_EVENT_TOUCHEND:
-            view()->handleTouchesEnd(count, ids.data(), xs.data(), ys.data());
-            for (int id : ids) {
-                afterFingerLifted(id);
-            }
-            break;
-        default:
-            view()->handleTouchesCancel(count, ids.data(), xs.data(), ys.data());
-            for (int id : ids) {
-                afterFingerLifted(id);
-            }
-            break;
+        const int id = static_cast<int>(point.identifier);
+        if (phase == TouchPhase::Began) {
+            fingerDown(id);
+        }
+        s.inbox.touch(phase, id, static_cast<float>(point.targetX * s.cssToSurface),
+                      static_cast<float>(point.targetY * s.cssToSurface));
+        if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
+            fingerUp(id);
+        }
     }
     // Handled here: no scrolling, zooming, long-press menu or imitated mouse events.
     return EM_TRUE;
@@ -164,20 +139,20 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* event, void*) {
     State& s = state();
     double rect[2] = {0.0, 0.0};
     mossgrove_canvas_rect(s.options.canvas.c_str(), rect);
-    const float x = static_cast<float>((event->clientX - rect[0]) * s.cssToFrame);
-    const float y = static_cast<float>((event->clientY - rect[1]) * s.cssToFrame);
+    const float x = static_cast<float>((event->clientX - rect[0]) * s.cssToSurface);
+    const float y = static_cast<float>((event->clientY - rect[1]) * s.cssToSurface);
     switch (type) {
         case EMSCRIPTEN_EVENT_MOUSEDOWN:
             if (event->button != 0 || s.mouseDown) {
                 return EM_FALSE;
             }
             s.mouseDown = true;
-            s.fingers.insert(kMouseId);
-            forwardTouch(&GLView::handleTouchesBegin, kMouseId, x, y);
+            fingerDown(kMouseId);
+            s.inbox.touch(TouchPhase::Began, kMouseId, x, y);
             return EM_TRUE;
         case EMSCRIPTEN_EVENT_MOUSEMOVE:
             if (s.mouseDown) {
-                forwardTouch(&GLView::handleTouchesMove, kMouseId, x, y);
+                s.inbox.touch(TouchPhase::Moved, kMouseId, x, y);
             }
             return EM_FALSE;
         case EMSCRIPTEN_EVENT_MOUSEUP:
@@ -185,8 +160,8 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* event, void*) {
                 return EM_FALSE;
             }
             s.mouseDown = false;
-            forwardTouch(&GLView::handleTouchesEnd, kMouseId, x, y);
-            afterFingerLifted(kMouseId);
+            s.inbox.touch(TouchPhase::Ended, kMouseId, x, y);
+            fingerUp(kMouseId);
             return EM_TRUE;
         default:
             return EM_FALSE;
@@ -197,13 +172,13 @@ EM_BOOL onKey(int, const EmscriptenKeyboardEvent* event, void*) {
     const std::string key = event->key;
     if (key == "Escape" || key == "Backspace") {
         if (!event->repeat) {
-            WebPlatform::backKey();
+            state().inbox.key(KeypadKey::Back);
         }
         return EM_TRUE;
     }
     if (key == "F1" || key == "ContextMenu") {
         if (!event->repeat) {
-            Director::getInstance()->getKeypadDispatcher()->dispatchKeypadMessage(KeypadKey::Menu);
+            state().inbox.key(KeypadKey::Menu);
         }
         return EM_TRUE;
     }
@@ -212,17 +187,15 @@ EM_BOOL onKey(int, const EmscriptenKeyboardEvent* event, void*) {
 
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
     State& s = state();
-    if (!s.application || static_cast<bool>(event->hidden) == s.hidden) {
+    const bool hidden = event->hidden;
+    if (!s.running || hidden == s.hidden) {
         return EM_FALSE;
     }
-    s.hidden = event->hidden;
-    if (s.hidden) {
-        keepCanvases();
-        s.application->applicationDidEnterBackground();
+    s.hidden = hidden;
+    if (hidden) {
+        s.inbox.pause();
     } else {
-        // Time spent hidden is not played.
-        s.lastFrame = -1.0;
-        s.application->applicationWillEnterForeground();
+        s.inbox.resume();
     }
     return EM_FALSE;
 }
@@ -233,38 +206,30 @@ EM_BOOL onResize(int, const EmscriptenUiEvent*, void*) {
 }
 
 EM_BOOL onContextLost(int, const void*, void*) {
+    State& s = state();
     ENGINE_LOG_DEBUG(kTag, "the WebGL context was lost");
-    state().contextLost = true;
     // Touches that were down will not be followed through.
-    view()->resetTouches();
-    state().fingers.clear();
-    state().mouseDown = false;
+    for (int id : s.fingers) {
+        s.inbox.touch(TouchPhase::Cancelled, id, 0.0f, 0.0f);
+    }
+    s.fingers.clear();
+    s.mouseDown = false;
+    // Nothing can be read from it any more: canvases come back from their copies at rest.
+    s.inbox.contextLost(false);
     // Asks the browser to restore the context.
     return EM_TRUE;
 }
 
 EM_BOOL onContextRestored(int, const void*, void*) {
     ENGINE_LOG_DEBUG(kTag, "the WebGL context is back");
-    State& s = state();
-    s.contextLost = false;
-    // Every GL name of the old context is gone; nothing may delete it in the new one.
-    GLContext::newContextBegan();
-    QuadRenderer::getInstance().invalidateStateCache();
-    GLProgramCache::getInstance().reloadAllGLPrograms();
-    TextureCache::getInstance().reloadAllTextures();
-    // Render textures re-create their frame buffers and put their kept pixels back.
-    NotificationCenter::getInstance().postNotification("event_come_to_foreground");
-    Director* director = Director::getInstance();
-    director->setGLDefaultValues();
+    state().inbox.contextRestored();
     return EM_TRUE;
 }
 
-void runFrame(double dt) {
+void afterFrame() {
     State& s = state();
-    Director* director = Director::getInstance();
-    director->mainLoop(static_cast<float>(dt));
-    if (director->isEnding() && !s.ended) {
-        director->mainLoop(0.0f);
+    if (Director::getInstance()->isEnding() && !s.ended) {
+        s.inbox.frame(0.0);
         s.ended = true;
         mossgrove_game_ended();
     }
@@ -275,20 +240,14 @@ EM_BOOL onAnimationFrame(double nowMilliseconds, void*) {
     if (s.ended) {
         return EM_FALSE;
     }
-    if (s.contextLost || s.options.fixedClock) {
+    if (s.options.fixedClock) {
         return EM_TRUE;
     }
-    const double now = nowMilliseconds / 1000.0;
-    // A long stall (a hidden page, a debugger) must not fast-forward the game, and a clock that
-    // steps back must not run it backwards.
-    const double dt = s.lastFrame < 0.0
-                          ? WebPlatform::FIRST_FRAME_TIME
-                          : std::clamp(now - s.lastFrame, 0.0, WebPlatform::MAX_FRAME_TIME);
-    s.lastFrame = now;
-    if (s.beforeFrame && !s.beforeFrame()) {
-        return EM_TRUE;
+    if (s.beforeFrame) {
+        s.beforeFrame();
     }
-    runFrame(dt);
+    s.inbox.frameAt(nowMilliseconds / 1000.0);
+    afterFrame();
     return EM_TRUE;
 }
 
@@ -317,12 +276,10 @@ bool WebPlatform::start(const Options& options) {
     s.context = new WebGLContext(handle);  // for the life of the page
     s.context->makeCurrent();
 
+    Director::getInstance()->setScreenFramebuffer(0);
+    s.inbox.contextRestored();
     fitCanvas();
-    GLProgramCache::getInstance().loadDefaultGLPrograms();
-    Director* director = Director::getInstance();
-    director->setScreenFramebuffer(0);
-    director->setGLDefaultValues();
-    director->startAnimation();
+    Director::getInstance()->startAnimation();
 
     emscripten_set_touchstart_callback(canvas, nullptr, EM_FALSE, onTouch);
     emscripten_set_touchmove_callback(canvas, nullptr, EM_FALSE, onTouch);
@@ -340,29 +297,30 @@ bool WebPlatform::start(const Options& options) {
     return true;
 }
 
-void WebPlatform::run(Application& application) {
+void WebPlatform::run(const std::function<bool()>& launch) {
     State& s = state();
-    s.application = &application;
-    if (!application.applicationDidFinishLaunching()) {
+    if (!launch()) {
         ENGINE_LOG_ERROR(kTag, "the launch did not succeed");
         s.ended = true;
         mossgrove_game_ended();
         return;
     }
+    s.running = true;
     emscripten_request_animation_frame_loop(onAnimationFrame, nullptr);
 }
 
 void WebPlatform::step(int frames) {
     State& s = state();
     Director* director = Director::getInstance();
-    for (int i = 0; i < frames && !s.ended && !s.contextLost; ++i) {
+    for (int i = 0; i < frames && !s.ended; ++i) {
         if (s.beforeFrame) {
             s.beforeFrame();
         }
         // Software GL pays for every pixel: of a run of frames only the last is put on the
         // screen (what is drawn off screen, the canvases, is drawn on every frame).
         director->setScreenDrawingEnabled(i == frames - 1);
-        runFrame(FIRST_FRAME_TIME);
+        s.inbox.frame(kFixedFrameTime);
+        afterFrame();
     }
     director->setScreenDrawingEnabled(true);
 }
@@ -372,6 +330,9 @@ std::string WebPlatform::readScreen(int* width, int* height) {
     *width = s.width;
     *height = s.height;
     std::string pixels(static_cast<size_t>(s.width) * s.height * 4, '\0');
+    if (s.inbox.isContextLost()) {
+        return pixels;
+    }
     // The browser clears what it has shown, so the screen is drawn again first.
     Director::getInstance()->drawScene();
     QuadRenderer::getInstance().flush();
@@ -389,11 +350,15 @@ std::string WebPlatform::readScreen(int* width, int* height) {
 }
 
 void WebPlatform::backKey() {
-    Director::getInstance()->getKeypadDispatcher()->dispatchKeypadMessage(KeypadKey::Back);
+    state().inbox.key(KeypadKey::Back);
 }
 
-void WebPlatform::setBeforeFrame(std::function<bool()> hook) {
+void WebPlatform::setBeforeFrame(std::function<void()> hook) {
     state().beforeFrame = std::move(hook);
+}
+
+PlatformInbox& WebPlatform::inbox() {
+    return state().inbox;
 }
 
 }  // namespace engine

@@ -5,19 +5,23 @@
 
 namespace engine {
 
-class Application;
+class PlatformInbox;
 
-// The browser's platform: a WebGL 1 context on the page's canvas, the frame loop on the
-// browser's animation frames, and the page's events translated for the engine. Touches (every
-// finger) and the mouse (as one more finger) arrive in frame pixels; Escape and Backspace are
-// the back key; the page hidden and shown are the application's background and foreground; a
-// lost WebGL context comes back through the engine's reload path; a resize or rotation refits
-// the canvas to its CSS box times the device pixel ratio.
+// The browser's platform: a WebGL 1 context on the page's canvas, and the page's events
+// translated into the engine's PlatformInbox, which does the rest as for every host. The
+// canvas fills the page; its surface is its CSS size times the device pixel ratio, and the
+// inbox fits the portrait frame to it (bars beside it in a landscape window). Animation frames
+// are frames with the browser's clock; touches (every finger) and the left mouse button (as
+// one more finger) arrive in surface pixels; Escape and Backspace are the back key, F1 the menu
+// key; the page hidden and shown are pause and resume; a lost WebGL context is a loss the
+// engine learns of afterwards, and a restored one is a new context; a resize or rotation
+// resizes the surface.
 //
 // A WebGL context is lost without warning, when nothing can be read from it any more. So that
 // the painted canvases keep their pixels, the platform posts "event_come_to_background" (on
-// which render textures and the drawing layer keep a copy of their pixels) at rest: when the
-// last finger lifts, and when the page is hidden. Restoring posts "event_come_to_foreground".
+// which canvases keep a copy of their pixels) at rest: when the last finger lifts. A pause
+// posts it too, through the inbox; after a loss the inbox posts "event_come_to_foreground"
+// and the canvases put their copies back.
 //
 // One instance, on the browser's main thread (the engine thread).
 class WebPlatform {
@@ -29,27 +33,25 @@ public:
         bool fixedClock = false;
     };
 
-    // Makes the context, fits the canvas, sets the view's frame size and the default programs,
-    // and listens to the page. False (with a log line) when WebGL cannot be had.
+    // Makes the context, loads the engine's graphics into it, sizes the surface and listens to
+    // the page. False (with a log line) when WebGL cannot be had.
     static bool start(const Options& options);
     // Runs the application's launch, then the frame loop (nothing more when fixedClock).
-    static void run(Application& application);
+    static void run(const std::function<bool()>& launch);
 
-    // Fixed clock: runs `frames` frames of 1/60 s, each drawn.
+    // Fixed clock: runs `frames` frames of 1/60 s; the screen is drawn on the last of them.
     static void step(int frames);
-    // Draws the current state and reads it back: frame pixels, top row first, RGBA.
+    // Draws the current state and reads the whole surface back: RGBA, top row first.
     static std::string readScreen(int* width, int* height);
 
     // The browser's own back (its history), as the page reports it.
     static void backKey();
 
     // Called once per animation frame before the engine's frame; a host uses it for its own
-    // chores (saving settings). Returning false skips the engine frame: the hook for a host
-    // that knows nothing changed.
-    static void setBeforeFrame(std::function<bool()> hook);
+    // chores (saving settings).
+    static void setBeforeFrame(std::function<void()> hook);
 
-    static constexpr double MAX_FRAME_TIME = 0.25;
-    static constexpr double FIRST_FRAME_TIME = 1.0 / 60.0;
+    static PlatformInbox& inbox();
 };
 
 }  // namespace engine
