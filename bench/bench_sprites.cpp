@@ -36,8 +36,7 @@ RefPtr<Texture2D> makeTexture(int index) {
         rgba[i * 4 + 2] = 128;
         rgba[i * 4 + 3] = alpha;
     }
-    RefPtr<Texture2D> texture(new Texture2D());
-    texture->release();
+    RefPtr<Texture2D> texture = makeRef<Texture2D>();
     texture->initWithData(rgba.data(), size, size, false);
     return texture;
 }

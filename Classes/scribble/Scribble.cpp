@@ -114,8 +114,7 @@ GLProgram* Scribble::loadDefaultShader(const char* fragmentSource) {
 }
 
 GLProgram* Scribble::loadShader(const char* fragmentSource, const std::string& key) {
-    engine::RefPtr<GLProgram> built(new GLProgram());
-    built->release();  // the RefPtr holds the only reference
+    engine::RefPtr<GLProgram> built = engine::makeRef<GLProgram>();
     if (!built->initWithByteArrays(GLProgram::positionTextureColorVertexSource(), fragmentSource)) {
         ENGINE_LOG_ERROR(kLogTag, "painting program \"%s\" does not compile", key.c_str());
         return nullptr;

@@ -108,8 +108,7 @@ Font* Font::get(const std::string& nameOrFile, int pixelSize) {
         return it->second.get();
     }
 
-    RefPtr<Font> font(new Font());
-    font->release();
+    RefPtr<Font> font = adoptRef(new Font());  // the constructor is private
     if (path.empty()) {
         ENGINE_LOG_ERROR(kTag, "The bundled font \"%s\" is missing too; text will not be drawn",
                          FontTable::DEFAULT_FONT_FILE);

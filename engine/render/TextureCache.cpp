@@ -30,8 +30,7 @@ Texture2D* TextureCache::addImage(const std::string& nameOrPath) {
     if (auto it = m_textures.find(fullPath); it != m_textures.end()) {
         return it->second.get();
     }
-    RefPtr<Texture2D> texture = new Texture2D();
-    texture->release();  // the RefPtr holds the only reference
+    RefPtr<Texture2D> texture = makeRef<Texture2D>();
     if (!texture->initWithFile(fullPath)) {
         return nullptr;
     }
@@ -47,8 +46,7 @@ Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
         ENGINE_LOG_ERROR(kTag, "addImage: no image for key \"%s\"", key.c_str());
         return nullptr;
     }
-    RefPtr<Texture2D> texture = new Texture2D();
-    texture->release();
+    RefPtr<Texture2D> texture = makeRef<Texture2D>();
     if (!texture->initWithImage(image)) {
         return nullptr;
     }

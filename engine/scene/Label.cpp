@@ -140,8 +140,7 @@ void Label::renderText() {
     if (image.rgba.empty()) {
         setTexture(static_cast<Texture2D*>(nullptr));
     } else {
-        RefPtr<Texture2D> texture(new Texture2D());
-        texture->release();
+        RefPtr<Texture2D> texture = makeRef<Texture2D>();
         texture->initWithData(image.rgba.data(), image.width, image.height, true);
         setTexture(texture.get());
     }

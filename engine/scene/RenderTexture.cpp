@@ -158,8 +158,7 @@ void RenderTexture::onForeground() {
 }
 
 void RenderTexture::restoreFromImage(Image* image) {
-    RefPtr<Texture2D> texture(new Texture2D());
-    texture->release();  // the RefPtr holds the only reference
+    RefPtr<Texture2D> texture = makeRef<Texture2D>();
     if (!texture->initWithImage(image)) {
         return;
     }

@@ -162,8 +162,7 @@ protected:
     }
 
     static engine::RefPtr<engine::Image> load(const std::string& name) {
-        engine::RefPtr<engine::Image> image(new engine::Image());
-        image->release();  // the RefPtr holds the only reference
+        engine::RefPtr<engine::Image> image = engine::makeRef<engine::Image>();
         const std::string path = engine::FileUtils::getInstance().fullPathForFilename(name);
         if (path.empty() || !image->initWithImageFile(path))
             return {};

@@ -156,8 +156,7 @@ TEST_F(AndroidPlatformTest, TouchesReachALayerInWorldCoordinates) {
     surfaceCreated();
     Director* director = Director::getInstance();
     Scene* scene = Scene::create();
-    RefPtr<RecordingLayer> layer(new RecordingLayer(log));
-    layer->release();
+    RefPtr<RecordingLayer> layer = makeRef<RecordingLayer>(log);
     layer->setTouchEnabled(true);
     scene->addChild(layer.get());
     director->runWithScene(scene);

@@ -68,8 +68,7 @@ protected:
     // A texture of w x h texels given top row first; NEAREST so texels stay sharp when scaled.
     static RefPtr<Texture2D> makeTexture(int width, int height, const std::vector<Color4B>& texels,
                                          bool premultiplied = true) {
-        RefPtr<Texture2D> texture(new Texture2D());
-        texture->release();
+        RefPtr<Texture2D> texture = makeRef<Texture2D>();
         std::vector<uint8_t> rgba;
         for (const Color4B& c : texels) {
             rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});

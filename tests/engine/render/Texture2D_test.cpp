@@ -22,8 +22,7 @@ struct PremultiplyCase {
 
 RefPtr<Texture2D> upload(const PremultiplyCase& c) {
     const std::vector<uint8_t> rgba{c.texel.r, c.texel.g, c.texel.b, c.texel.a};
-    RefPtr<Texture2D> texture = new Texture2D();
-    texture->release();
+    RefPtr<Texture2D> texture = makeRef<Texture2D>();
     bool ok = false;
     switch (c.upload) {
         case Upload::StraightData:

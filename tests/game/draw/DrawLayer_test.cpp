@@ -162,8 +162,7 @@ protected:
 // centres shows every stamp.
 TEST_F(DrawLayerTest, SegmentStampsFromItsStartAndNeverItsEnd) {
     const std::vector<uint8_t> white{255, 255, 255, 255};
-    engine::RefPtr<engine::Texture2D> texture = new engine::Texture2D();
-    texture->release();
+    engine::RefPtr<engine::Texture2D> texture = engine::makeRef<engine::Texture2D>();
     ASSERT_TRUE(texture->initWithData(white.data(), 1, 1, true));
     engine::RefPtr<engine::Sprite> brush(engine::Sprite::createWithTexture(texture.get()));
     const Color4B ink{255, 255, 255, 255};

@@ -336,8 +336,7 @@ TEST_F(ModelStrokeTest, ShowerStampsFromThePreviousPointTowardTheTipHalfABrushAp
 TEST_F(ModelStrokeTest, ShowerWithABrushUnderTwoUnitsStillEnds) {
     people->startWaterRemoveBubble(world(kFaceProbe));
     const uint8_t texel[4] = {255, 255, 255, 255};
-    engine::RefPtr<engine::Texture2D> dot(new engine::Texture2D());
-    dot->release();
+    engine::RefPtr<engine::Texture2D> dot = engine::makeRef<engine::Texture2D>();
     dot->initWithData(texel, 1, 1, true);
     people->scribble1->setBrush(dot);
     fill(people->bubbleLayer);

@@ -49,8 +49,7 @@ protected:
                 rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
             }
         }
-        engine::RefPtr<engine::Texture2D> texture(new engine::Texture2D());
-        texture->release();
+        engine::RefPtr<engine::Texture2D> texture = engine::makeRef<engine::Texture2D>();
         texture->initWithData(rgba.data(), width, height, true);
         return texture;
     }

@@ -13,8 +13,7 @@ namespace {
 class Screen : public engine::Ref, public ::KeypadDelegate {
 public:
     static engine::RefPtr<Screen> make() {
-        engine::RefPtr<Screen> screen(new Screen());
-        screen->release();
+        engine::RefPtr<Screen> screen = engine::makeRef<Screen>();
         return screen;
     }
     void onBackKey() override {
@@ -84,8 +83,7 @@ TEST_F(KeypadDispatchCenterTest, ObjectAddedTwiceHearsOnceAndNeedsTwoRemovals) {
 TEST_F(KeypadDispatchCenterTest, ObjectsWithoutTheInterfaceArePassedOver) {
     engine::ScopedLogCapture log;
     auto screen = Screen::make();
-    engine::RefPtr<Plain> plain(new Plain());
-    plain->release();
+    engine::RefPtr<Plain> plain = engine::makeRef<Plain>();
     center()->addDelegate(screen.get());
     center()->addDelegate(plain.get());
     back();
