@@ -109,12 +109,19 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$WIDTH" -eq "$window_w" ] && [ "$HEIGHT" -eq "$window_h" ] ||
     fail "window is ${WIDTH}x${HEIGHT}, expected ${window_w}x${window_h}"
 
-# The icon's centre pixel, as the window carries it and as the picture has it.
-icon=$(xprop -id "$window" -notype -f _NET_WM_ICON 32c _NET_WM_ICON 2>/dev/null |
-    sed -n 's/^_NET_WM_ICON = //p' | awk -F', ' '{ print $1 "x" $2, $(3 + 64 * 128 + 64) }')
+# The icon's centre pixel, as the window carries it and as the picture has it. The window is
+# mapped before the host has loaded its icon, so wait for the property (a slow sanitizer build
+# takes a while).
 expected=$(convert "$icon_png" -crop 1x1+64+64 -depth 8 rgba:- | od -An -tu1 |
     awk '{ printf "128x128 %.0f\n", (($4 * 256 + $1) * 256 + $2) * 256 + $3 }')
 [ -n "$expected" ] || fail "cannot read $icon_png"
+icon=""
+for _ in $(seq 1 100); do
+    icon=$(xprop -id "$window" -notype -f _NET_WM_ICON 32c _NET_WM_ICON 2>/dev/null |
+        sed -n 's/^_NET_WM_ICON = //p' | awk -F', ' '{ print $1 "x" $2, $(3 + 64 * 128 + 64) }')
+    [ -n "$icon" ] && break
+    sleep 0.1
+done
 [ "$icon" = "$expected" ] || fail "the window's icon is \"${icon:-none}\", expected \"$expected\""
 
 # "r,g,b" of the screen pixel at window point ($1, $2); empty when the screen cannot be read.
