@@ -1,6 +1,11 @@
 #include "engine/audio/SoundEngine.h"
 
+#include <unordered_map>
+#include <vector>
+
 #include "engine/audio/SilentAudioBackend.h"
+#include "engine/audio/SoundFileCheck.h"
+#include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 
 namespace engine {
@@ -24,6 +29,29 @@ std::string resolve(const std::string& path) {
     return FileUtils::getInstance().fullPathForFilename(path);
 }
 
+// Every file is checked the first time it is asked for, so that a damaged one is named in the
+// log by every host alike: a device would play it cut short or as noise, the silent backend
+// would not notice at all. The answer is kept for the life of the process.
+bool isWhole(const std::string& fullPath) {
+    static std::unordered_map<std::string, bool> checked;
+    if (auto it = checked.find(fullPath); it != checked.end()) {
+        return it->second;
+    }
+    const std::vector<uint8_t> data = FileUtils::getInstance().getDataFromFile(fullPath);
+    const std::string fault = soundDataFault(data.data(), data.size());
+    if (!fault.empty()) {
+        ENGINE_LOG_ERROR("audio", "The sound \"%s\" is damaged (%s); it is not played",
+                         fullPath.c_str(), fault.c_str());
+    }
+    return checked[fullPath] = fault.empty();
+}
+
+// The full path of a file that may be played, or "".
+std::string playable(const std::string& path) {
+    std::string full = resolve(path);
+    return !full.empty() && isWhole(full) ? full : std::string();
+}
+
 }  // namespace
 
 void SoundEngine::setBackend(std::shared_ptr<AudioBackend> backend) {
@@ -36,7 +64,7 @@ AudioBackend& SoundEngine::backend() {
 }
 
 void SoundEngine::playBackgroundMusic(const std::string& path, bool loop) {
-    const std::string full = resolve(path);
+    const std::string full = playable(path);
     if (!full.empty()) {
         backend().playBackgroundMusic(full, loop);
     }
@@ -67,7 +95,7 @@ bool SoundEngine::willPlayBackgroundMusic() const {
 }
 
 void SoundEngine::preloadBackgroundMusic(const std::string& path) {
-    const std::string full = resolve(path);
+    const std::string full = playable(path);
     if (!full.empty()) {
         backend().preloadBackgroundMusic(full);
     }
@@ -90,7 +118,7 @@ void SoundEngine::setEffectsVolume(float volume) {
 }
 
 unsigned int SoundEngine::playEffect(const std::string& path, bool loop) {
-    const std::string full = resolve(path);
+    const std::string full = playable(path);
     if (full.empty()) {
         return 0;
     }
@@ -122,7 +150,7 @@ void SoundEngine::stopAllEffects() {
 }
 
 void SoundEngine::preloadEffect(const std::string& path) {
-    const std::string full = resolve(path);
+    const std::string full = playable(path);
     if (!full.empty()) {
         backend().preloadEffect(full);
     }

@@ -13,7 +13,10 @@ namespace engine {
 //
 // Paths are file names looked up through FileUtils (the resource root, then the search paths) or
 // full paths. A file that cannot be found plays nothing, with one log line naming it; playEffect
-// then returns 0. Effect ids follow AudioBackend's rules: never reused, 0 for nothing.
+// then returns 0. So does a damaged file: each file is checked (SoundFileCheck) the first time
+// it is played or preloaded, and one that is not whole is named in the log once, with what is
+// wrong with it, and never reaches the backend. Effect ids follow AudioBackend's rules: never
+// reused, 0 for nothing.
 class SoundEngine {
 public:
     SoundEngine() = default;

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/FontFileCheck.h"
 #include "engine/render/FontFace.h"
 #include "engine/render/FontTable.h"
 
@@ -21,6 +23,7 @@ constexpr int kMaxPixelSize = 1024;
 
 struct FontState {
     std::map<std::pair<std::string, int>, RefPtr<Font>> cache;
+    std::set<std::string> reported;  // files that could not be read, already logged
 };
 
 FontState& state() {
@@ -113,13 +116,20 @@ Font* Font::get(const std::string& nameOrFile, int pixelSize) {
         ENGINE_LOG_ERROR(kTag, "The bundled font \"%s\" is missing too; text will not be drawn",
                          FontTable::DEFAULT_FONT_FILE);
     } else if (std::string error = font->load(path, pixelSize); !error.empty()) {
+        // Named once per file, whatever the sizes asked for.
+        const bool named = !s.reported.insert(path).second;
         if (path != fallback && !fallback.empty()) {
-            ENGINE_LOG_ERROR(kTag, "Cannot read the font \"%s\" (%s); using \"%s\"",
-                             nameOrFile.c_str(), error.c_str(), FontTable::DEFAULT_FONT_FILE);
+            if (!named) {
+                ENGINE_LOG_ERROR(kTag, "Cannot read the font \"%s\" (%s: %s); using \"%s\"",
+                                 nameOrFile.c_str(), path.c_str(), error.c_str(),
+                                 FontTable::DEFAULT_FONT_FILE);
+            }
             return get(FontTable::DEFAULT_FONT_FILE, pixelSize);
         }
-        ENGINE_LOG_ERROR(kTag, "Cannot read the font \"%s\" (%s); text will not be drawn",
-                         nameOrFile.c_str(), error.c_str());
+        if (!named) {
+            ENGINE_LOG_ERROR(kTag, "Cannot read the font \"%s\" (%s: %s); text will not be drawn",
+                             nameOrFile.c_str(), path.c_str(), error.c_str());
+        }
     }
     s.cache[key] = font;
     return font.get();
@@ -140,6 +150,10 @@ Font::Font() = default;
 Font::~Font() = default;
 
 std::string Font::load(const std::string& fullPath, int pixelSize) {
+    // A file cut short opens, and then draws its lost glyphs as nothing.
+    if (std::string fault = fontFileFault(fullPath); !fault.empty()) {
+        return fault;
+    }
     std::string error;
     m_face = FontFace::open(fullPath, pixelSize, &error);
     if (!m_face) {

@@ -40,9 +40,9 @@ struct RenderedText {
 // rasterised by the build's FontFace.
 //
 // Faces are cached per (file, pixel size) for the life of the process (purgeCache() drops the
-// ones nobody holds). get() never fails: a font that cannot be found or read is logged once,
-// with its name, and the bundled sans stands in; if even that is missing the font has no face
-// and measures and draws nothing.
+// ones nobody holds). get() never fails: a font that cannot be found or read (a damaged file
+// included, see FontFileCheck) is logged once, naming its file, and the bundled sans stands
+// in; if even that is missing or damaged the font has no face and measures and draws nothing.
 class Font : public Ref {
 public:
     // `nameOrFile`: a system font name from FontTable, or a font file found through FileUtils

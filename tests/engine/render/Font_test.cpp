@@ -108,5 +108,24 @@ TEST_F(FontTest, AFileThatIsNoFontFallsBackToTheSansWithOneLine) {
     EXPECT_GT(font->measure("x").width, 0.0f);
 }
 
+// Guards the quit question drawn without text and without a word: a font file cut short opened
+// and drew its lost glyphs as nothing. Now it is named once, whatever the sizes asked for.
+TEST_F(FontTest, AFontFileCutShortIsNamedOnceAndTheSansStandsIn) {
+    setStandardErrorLogging(false);
+    testsupport::ExpectedErrors expected({"cut short"});
+    ScopedLogCapture log;
+    const std::string cut =
+        std::string(MOSSGROVE_SOURCE_DIR) + "/tests/engine/io/fixtures/sans-cut-72825.ttf";
+    Font* small = Font::get(cut, 18);
+    Font* large = Font::get(cut, 40);
+    setStandardErrorLogging(true);
+    for (Font* font : {small, large}) {
+        EXPECT_NE(font->getPath().find("LiberationSans-Bold.ttf"), std::string::npos);
+    }
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].message.find(cut + ": cut short"), std::string::npos)
+        << log.lines()[0].message;
+}
+
 }  // namespace
 }  // namespace engine

@@ -62,8 +62,10 @@ struct GameRun {
     std::vector<std::string> audio;
     std::vector<std::string> log;
 
+    // `extra`: more command-line arguments, as they are to appear on it.
     static GameRun run(const std::string& script, const std::string& name,
-                       const std::string& dataDirectory, const std::string& size = "") {
+                       const std::string& dataDirectory, const std::string& size = "",
+                       const std::string& extra = "") {
         GameRun result;
         const std::string base = freshDirectory("shell_run_" + name);
         result.baseDirectory = base;
@@ -77,6 +79,9 @@ struct GameRun {
                               "' --audio-log '" + audioLog + "' --log '" + logFile + "' --seed 7";
         if (!size.empty()) {
             command += " --size " + size;
+        }
+        if (!extra.empty()) {
+            command += " " + extra;
         }
         command += " > '" + base + "/stderr.txt' 2>&1";
         const int status = std::system(command.c_str());
