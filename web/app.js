@@ -134,8 +134,19 @@
 
   $('again').addEventListener('click', () => location.reload());
 
-  // The browser's back button is the game's back key: one history entry is kept in hand.
-  history.pushState({ mossgrove: true }, '');
+  // The browser's back button is the game's back key: one history entry is kept in hand. It
+  // is made at the first touch or key, because browsers skip entries that a page added before
+  // the user did anything when going back.
+  let guarded = false;
+  function guardHistory() {
+    if (!guarded) {
+      guarded = true;
+      history.pushState({ mossgrove: true }, '');
+    }
+  }
+  for (const type of ['touchend', 'mouseup', 'keydown']) {
+    window.addEventListener(type, guardHistory, { capture: true });
+  }
   window.addEventListener('popstate', () => {
     history.pushState({ mossgrove: true }, '');
     if (window.mossgroveStarted) Module.ccall('mossgrove_back', null, [], []);

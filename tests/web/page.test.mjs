@@ -7,7 +7,7 @@ import path from 'node:path';
 import { launchBrowser, openGame, siteFolder } from './lib/browser.mjs';
 import { serveFolder } from './lib/server.mjs';
 import { loadPlayScript, playScript } from './lib/playscript.mjs';
-import { readPng, difference } from './lib/images.mjs';
+import { readPng, writePng, difference } from './lib/images.mjs';
 import { runHeadless } from './lib/native.mjs';
 
 let server;
@@ -220,5 +220,25 @@ test('the surface follows the device pixel ratio and a rotation, bars beside a l
   assert.equal(at(10, 400), at(600, 800), 'the left bar is plain');
   assert.equal(at(1230, 10), at(1820, 400), 'the right bar is plain');
   assert.notEqual(at(915, 100), at(915, 700), 'the frame shows the game');
+  await game.context.close();
+});
+
+test("the browser's back button is the back key, and a game that ends says goodbye", async () => {
+  const script = path.resolve('scripts/back.script');
+  const headless = runHeadless(script, path.join(work, 'back'));
+  const game = await freshGame({ query: 'seed=7' });
+  await game.step(59);
+  await tap(game, { x: 384, y: 900 });  // grass: nothing there
+  await game.page.goBack();
+  await game.step(30);
+  const question = await game.readScreen();
+  const diff = difference(question, readPng(path.join(headless, 'question.png')), 6);
+  // Its text is drawn by another rasteriser than the desktop's (see journey.test.mjs).
+  if (diff.share > 0.015) writePng(path.join(work, 'back-question.png'), question);
+  assert.ok(diff.share <= 0.015, `the quit question is up: ${(diff.share * 100).toFixed(2)}% differ (${work})`);
+  assert.ok(game.page.url().startsWith(server.url), 'the page stayed');
+  await tap(game, { x: 259, y: 592 });
+  await game.step(60);
+  await game.waitFor(() => !document.getElementById('ended').classList.contains('hidden'));
   await game.context.close();
 });
