@@ -605,7 +605,7 @@ private:
             canvas->end();
             glFinish();
             const Clock::time_point t = Clock::now();
-            engine::Image* image = canvas->newImage();
+            engine::RefPtr<engine::Image> image = canvas->readImage();
             image->saveToFile((m_work / "alone.jpg").string(), true);
             alone.push_back(msSince(t));
         }

@@ -136,7 +136,7 @@ void People::keepLayers() {
     m_keptLayers.clear();
     for (RenderTexture* layer : layers()) {
         // An empty layer comes back empty from its re-created frame buffer.
-        m_keptLayers.emplace_back(layer->holdsSomething() ? layer->newImage() : nullptr);
+        m_keptLayers.emplace_back(layer->holdsSomething() ? layer->readImage() : nullptr);
     }
 }
 

@@ -353,8 +353,8 @@ void ShowUILayer::readPhoto() {
         return;
     }
     m_photoPending = false;
-    // newImage() reads the canvas back upright.
-    m_photo = m_photoCanvas->newImage();
+    // readImage() reads the canvas back upright.
+    m_photo = m_photoCanvas->readImage();
     if (m_saveWhenRead) {
         m_saveWhenRead = false;
         savePhoto();

@@ -145,7 +145,7 @@ void DrawLayer::keepCanvas() {
         m_keptCanvas = nullptr;
         return;
     }
-    m_keptCanvas = engine::RefPtr<engine::Image>(m_canvas->newImage());
+    m_keptCanvas = m_canvas->readImage();
 }
 
 void DrawLayer::restoreCanvas() {

@@ -127,9 +127,9 @@ void FrameBuffer::clear(const Color4F& color) {
     clearBound(color);
 }
 
-Image* FrameBuffer::newImage() {
+RefPtr<Image> FrameBuffer::readImage() {
     if (!m_fbo) {
-        ENGINE_LOG_ERROR(kTag, "newImage: the frame buffer was not made");
+        ENGINE_LOG_ERROR(kTag, "readImage: the frame buffer was not made");
         return nullptr;
     }
     QuadRenderer::getInstance().flush();
@@ -149,9 +149,8 @@ Image* FrameBuffer::newImage() {
         std::memcpy(a, b, rowBytes);
         std::memcpy(b, row.data(), rowBytes);
     }
-    auto* image = new Image();
+    RefPtr<Image> image = makeRef<Image>();
     if (!image->initWithRawData(pixels.data(), m_width, m_height, true)) {
-        image->release();
         return nullptr;
     }
     ENGINE_CHECK_GL_ERROR_DEBUG();

@@ -40,9 +40,9 @@ public:
     // Fills the target with the colour (premultiplied values expected); begins and ends around
     // the clear when not begun.
     void clear(const Color4F& color);
-    // Reads the pixels back as an upright image (top row first), flagged premultiplied.
-    // The caller owns the returned reference and releases it. nullptr on failure.
-    Image* newImage();
+    // Reads the pixels back as an upright image (top row first), flagged premultiplied, held
+    // by the returned RefPtr alone. Null on failure.
+    RefPtr<Image> readImage();
     // After a context loss: makes the texture and the FBO again, cleared to transparent.
     bool recreate();
 

@@ -97,12 +97,8 @@ void RenderTexture::clear(float r, float g, float b, float a) {
     m_drawMark = QuadRenderer::getInstance().getDrawSerial();
 }
 
-Image* RenderTexture::newImage() {
-    Image* image = m_frameBuffer->newImage();
-    if (image) {
-        image->autorelease();
-    }
-    return image;
+RefPtr<Image> RenderTexture::readImage() {
+    return m_frameBuffer->readImage();
 }
 
 bool RenderTexture::saveToFile(const std::string& path, bool isToRGB) {
@@ -115,7 +111,7 @@ bool RenderTexture::saveToFile(const std::string& path, bool isToRGB) {
         }
         fullPath += path;
     }
-    Image* image = newImage();
+    RefPtr<Image> image = readImage();
     if (!image) {
         ENGINE_LOG_ERROR("RenderTexture", "cannot read back the canvas to save %s",
                          fullPath.c_str());
@@ -142,11 +138,7 @@ void RenderTexture::onBackground() {
         m_keptImage = nullptr;
         return;
     }
-    Image* image = m_frameBuffer->newImage();
-    m_keptImage = image;
-    if (image) {
-        image->release();
-    }
+    m_keptImage = m_frameBuffer->readImage();
 }
 
 void RenderTexture::onForeground() {

@@ -53,15 +53,16 @@ public:
     int getPixelsWide() const { return m_width; }
     int getPixelsHigh() const { return m_height; }
 
-    // An upright, autoreleased image of the canvas (top row first), premultiplied.
-    Image* newImage();
+    // An upright image of the canvas (top row first), premultiplied, held by the returned
+    // RefPtr alone. Null when it cannot be read back.
+    RefPtr<Image> readImage();
     // A full path, or a name in the writable folder; PNG or JPEG by extension.
     bool saveToFile(const std::string& path, bool isToRGB = true);
 
     // Re-creates the frame buffer (empty) after the GL context was lost.
     void recreate();
     // Replaces the pixels with an upright, premultiplied image of the canvas's size (as
-    // newImage() gives); for owners that keep a detached canvas across a context loss.
+    // readImage() gives); for owners that keep a detached canvas across a context loss.
     void restoreFromImage(Image* image);
 
 private:

@@ -248,7 +248,7 @@ TEST_F(AndroidPlatformTest, RenderTextureKeepsItsPixelsAcrossPauseAndANewContext
     surfaceCreated();
     platform->onDrawFrame(9.0);
 
-    Image* image = canvas->newImage();
+    RefPtr<Image> image = canvas->readImage();
     ASSERT_TRUE(image && image->getData());
     ASSERT_EQ(image->getDataLength(), 8u * 8u * 4u);
     for (size_t i : {size_t{0}, size_t{8 * 4 * 4 + 4 * 4}, size_t{63 * 4}}) {

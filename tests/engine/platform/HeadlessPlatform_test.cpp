@@ -73,7 +73,7 @@ TEST_F(HeadlessPlatformTest, RenderTexturesDrawnByTheGameDrawEvenWhenTheScreenDo
         },
         "paint", 0.0f, 0, 0.0f);
     platform->step();
-    RefPtr<Image> image(canvas->newImage());
+    RefPtr<Image> image = canvas->readImage();
     ASSERT_TRUE(image);
     const uint8_t* p = image->getData();
     EXPECT_EQ((Color4B{p[0], p[1], p[2], p[3]}), kBlue);

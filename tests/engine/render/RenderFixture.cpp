@@ -68,12 +68,7 @@ engine::Texture2D* makeTexture(const std::vector<uint8_t>& rgba, int width, int 
 }
 
 engine::RefPtr<engine::Image> readBack(engine::FrameBuffer& frameBuffer) {
-    engine::Image* raw = frameBuffer.newImage();
-    engine::RefPtr<engine::Image> image = raw;
-    if (raw) {
-        raw->release();
-    }
-    return image;
+    return frameBuffer.readImage();
 }
 
 engine::Color4B pixelAt(const engine::Image& image, int x, int y) {

@@ -9,9 +9,9 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 #include "engine/io/Image.h"
+#include "engine/platform/headless/HeadlessGLContext.h"
 #include "engine/render/BlendFunc.h"
 #include "engine/render/FrameBuffer.h"
-#include "engine/platform/headless/HeadlessGLContext.h"
 #include "engine/render/Texture2D.h"
 
 namespace render_test {
@@ -46,7 +46,7 @@ void drawTexture(engine::Texture2D* texture, const engine::Rect& rect,
 engine::Texture2D* makeTexture(const std::vector<uint8_t>& rgba, int width, int height,
                                bool premultiplied = false);
 
-// FrameBuffer::newImage() adopted into a RefPtr (null when the read-back failed).
+// FrameBuffer::readImage() (null when the read-back failed).
 engine::RefPtr<engine::Image> readBack(engine::FrameBuffer& frameBuffer);
 
 // The pixel at (x, y) of an image, y counted from the top row.

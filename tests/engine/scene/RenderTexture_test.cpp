@@ -51,7 +51,7 @@ TEST_F(RenderTextureTest, RoundTripIsUprightAndExact) {
     quadrants->visit();
     canvas->end();
 
-    RefPtr<Image> image(canvas->newImage());
+    RefPtr<Image> image = canvas->readImage();
     ASSERT_TRUE(image);
     ASSERT_EQ(image->getWidth(), 32);
     ASSERT_EQ(image->getHeight(), 32);
@@ -96,15 +96,15 @@ TEST_F(RenderTextureTest, NestedRenderTexturesRestoreTheOuterTarget) {
     inner->visit();
     outer->end();
 
-    RefPtr<Image> image(outer->newImage());
+    RefPtr<Image> image = outer->readImage();
     ASSERT_TRUE(image);
     EXPECT_EQ(imagePixel(image.get(), 4, 27), kRed);     // bottom-left, image rows top first
     EXPECT_EQ(imagePixel(image.get(), 27, 4), kBlue);    // top-right
     EXPECT_EQ(imagePixel(image.get(), 16, 16), kGreen);  // the inner canvas
     EXPECT_EQ(imagePixel(image.get(), 4, 4), (Color4B{0, 0, 0, 0}));
-    Image* innerImage = inner->newImage();
-    EXPECT_EQ(imagePixel(innerImage, 0, 0), kGreen);
-    EXPECT_EQ(imagePixel(innerImage, 7, 7), kGreen);
+    RefPtr<Image> innerImage = inner->readImage();
+    EXPECT_EQ(imagePixel(innerImage.get(), 0, 0), kGreen);
+    EXPECT_EQ(imagePixel(innerImage.get(), 7, 7), kGreen);
 
     // The screen draws as usual afterwards: viewport and projection were restored.
     scene->addChild(block(kWhite, 0, 0, 4, 4).get());

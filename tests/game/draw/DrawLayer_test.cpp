@@ -117,9 +117,7 @@ protected:
         end(path.back(), id);
     }
 
-    CanvasPixels canvas() const {
-        return {engine::RefPtr<engine::Image>(m_layer->getCanvas()->newImage())};
-    }
+    CanvasPixels canvas() const { return {m_layer->getCanvas()->readImage()}; }
 
     // Every pixel within `inside` of a path has `ink`, every one farther than `outside` from all
     // paths has `rest`; the band between is the brush's soft rim and the unit that a segment

@@ -50,7 +50,7 @@ TEST_F(DressTest, EnteringTakesTheModelOverOnce) {
 TEST_F(DressTest, TakingTheModelOverResetsMouthAndWipesSalves) {
     enter();
     auto salved = [](engine::RenderTexture* layer) {
-        engine::RefPtr<engine::Image> image(layer->newImage());
+        engine::RefPtr<engine::Image> image = layer->readImage();
         const size_t centre =
             (size_t(image->getHeight() / 2) * image->getWidth() + size_t(image->getWidth() / 2)) *
             4;

@@ -98,9 +98,7 @@ protected:
         int width() const { return image->getWidth(); }
         int height() const { return image->getHeight(); }
     };
-    static Pixels read(engine::RenderTexture* layer) {
-        return {engine::RefPtr<engine::Image>(layer->newImage())};
-    }
+    static Pixels read(engine::RenderTexture* layer) { return {layer->readImage()}; }
     // A picture file as its texture holds it (premultiplied), addressed like a canvas.
     static Pixels picture(const std::string& file) {
         engine::RefPtr<engine::Image> image(engine::Image::create());

@@ -10,8 +10,8 @@
 #include "engine/base/Color.h"
 #include "engine/base/RefPtr.h"
 #include "engine/io/Image.h"
-#include "engine/render/GLProgramCache.h"
 #include "engine/platform/headless/HeadlessGLContext.h"
+#include "engine/render/GLProgramCache.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
@@ -86,9 +86,7 @@ protected:
             return {p[0], p[1], p[2], p[3]};
         }
     };
-    static CanvasPixels readCanvas(engine::RenderTexture* canvas) {
-        return {engine::RefPtr<engine::Image>(canvas->newImage())};
-    }
+    static CanvasPixels readCanvas(engine::RenderTexture* canvas) { return {canvas->readImage()}; }
 
 private:
     static inline engine::HeadlessGLContext* s_context = nullptr;
