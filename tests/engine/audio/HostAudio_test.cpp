@@ -1,10 +1,12 @@
 #include "engine/audio/HostAudio.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "engine/audio/SdlMixerAudioBackend.h"
 #include "engine/audio/SoundEngine.h"
@@ -24,7 +26,8 @@ std::string readFile(const std::filesystem::path& path) {
 }
 
 TEST(HostAudio, LogFileIsStartedAfreshAndGetsEveryCall) {
-    const auto file = std::filesystem::temp_directory_path() / "mossgrove_host_audio.log";
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("mossgrove_host_audio_" + std::to_string(::getpid()) + ".log");
     std::ofstream(file) << "from an earlier run\n";
 
     FileUtils::getInstance().setDefaultResourceRootPath(kFixtures);

@@ -1,10 +1,12 @@
 #include "engine/audio/RecordingAudioBackend.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
 
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/audio/SoundEngine.h"
@@ -78,8 +80,9 @@ TEST_F(RecordingAudioBackendTest, LogsEachCallWithItsFileAndId) {
 }
 
 TEST_F(RecordingAudioBackendTest, FileOutsideTheResourceRootIsShownInFull) {
-    const std::string outside =
-        (std::filesystem::temp_directory_path() / "mossgrove_audio_outside.ogg").string();
+    const std::string outside = (std::filesystem::temp_directory_path() /
+                                 ("mossgrove_audio_outside_" + std::to_string(::getpid()) + ".ogg"))
+                                    .string();
     std::filesystem::copy_file(kAudioTestDir + "/fixtures/blip.ogg", outside,
                                std::filesystem::copy_options::overwrite_existing);
     EXPECT_EQ(m_sound.playEffect(outside), 1u);
@@ -111,7 +114,8 @@ TEST_F(RecordingAudioBackendTest, ClearEmptiesTheLogButIdsGoOn) {
 
 TEST_F(RecordingAudioBackendTest, LogFileGetsEachLineAsItHappens) {
     const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / "mossgrove_audio_log_test.txt";
+        std::filesystem::temp_directory_path() /
+        ("mossgrove_audio_log_test_" + std::to_string(::getpid()) + ".txt");
     std::filesystem::remove(file);
     {
         std::ofstream earlier(file);
