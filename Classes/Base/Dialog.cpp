@@ -102,7 +102,7 @@ bool Dialog::initWithSize(const engine::Size& dialogSize, void* userData, int bu
     return true;
 }
 
-bool Dialog::onTouchBegan(engine::Touch*, engine::Event*) {
+bool Dialog::onTouchBegan(engine::Touch*) {
     return true;
 }
 

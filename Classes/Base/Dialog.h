@@ -51,7 +51,7 @@ public:
 
     // Every touch that reaches the dialog is claimed (and swallowed). The dialog registers
     // before its children enter, so its button menu, at the same priority, is asked first.
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    bool onTouchBegan(engine::Touch* touch) override;
 
     engine::LayerColor* getContentLayer() const { return m_contentLayer; }
     engine::Menu* getButtonMenu() const { return m_buttonMenu; }

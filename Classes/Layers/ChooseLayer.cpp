@@ -171,11 +171,11 @@ void ChooseLayer::close() {
     engine::Director::getInstance()->popScene();
 }
 
-bool ChooseLayer::onTouchBegan(engine::Touch*, engine::Event*) {
+bool ChooseLayer::onTouchBegan(engine::Touch*) {
     return true;
 }
 
-void ChooseLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
+void ChooseLayer::onTouchEnded(engine::Touch* touch) {
     const engine::Vec2 point = touch->getLocation();
     for (const engine::RefPtr<TSprite>& icon : m_icons) {
         if (!icon->getBoundingBox().containsPoint(point)) {

@@ -41,8 +41,8 @@ public:
     void doAction(engine::Ref* sender);
     void onBackKey() override;
 
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
-    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    bool onTouchBegan(engine::Touch* touch) override;
+    void onTouchEnded(engine::Touch* touch) override;
 
     // Not owned; must outlive the chooser or be cleared.
     ChooseLayerDelegate* delegate = nullptr;

@@ -374,7 +374,7 @@ void GameLayer::dragSelectedTool(const Vec2& r) {
     }
 }
 
-bool GameLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
+bool GameLayer::onTouchBegan(engine::Touch* touch) {
     const Vec2 t = touch->getLocation();
     m_lastPoint = t;
     m_moved = false;
@@ -392,7 +392,7 @@ bool GameLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
     return true;
 }
 
-void GameLayer::onTouchMoved(engine::Touch* touch, engine::Event*) {
+void GameLayer::onTouchMoved(engine::Touch* touch) {
     if (!m_heldImage) {
         return;
     }
@@ -418,11 +418,11 @@ void GameLayer::onTouchMoved(engine::Touch* touch, engine::Event*) {
     dragSelectedTool(getReferencePoint());
 }
 
-void GameLayer::onTouchEnded(engine::Touch*, engine::Event*) {
+void GameLayer::onTouchEnded(engine::Touch*) {
     releaseTool();
 }
 
-void GameLayer::onTouchCancelled(engine::Touch*, engine::Event*) {
+void GameLayer::onTouchCancelled(engine::Touch*) {
     releaseTool();
 }
 

@@ -7,7 +7,6 @@
 #include "engine/base/RefPtr.h"
 
 namespace engine {
-class Event;
 class Sprite;
 class Touch;
 }  // namespace engine
@@ -64,10 +63,10 @@ public:
     Service* getService() const { return m_service; }
     engine::Vec2 getLastPoint() const { return m_lastPoint; }
 
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
-    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
-    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
-    void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
+    bool onTouchBegan(engine::Touch* touch) override;
+    void onTouchMoved(engine::Touch* touch) override;
+    void onTouchEnded(engine::Touch* touch) override;
+    void onTouchCancelled(engine::Touch* touch) override;
 
     void onEnter() override;
 

@@ -258,7 +258,7 @@ void ParentalGateLayer::showEntered() {
     m_entered->setString(text);
 }
 
-bool ParentalGateLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
+bool ParentalGateLayer::onTouchBegan(engine::Touch* touch) {
     // The pad took the touches on its keys; this sees every other one.
     if (m_dismissTouch < 0 && !worldRect(m_board).containsPoint(touch->getLocation())) {
         m_dismissTouch = touch->getID();
@@ -292,7 +292,7 @@ void ParentalGateLayer::onBackKey() {
     close("closed by the back key");
 }
 
-void ParentalGateLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
+void ParentalGateLayer::onTouchEnded(engine::Touch* touch) {
     if (touch->getID() == m_dismissTouch) {
         m_dismissTouch = -1;
         // Closing drops the parent's reference; the layer must outlive this call.
@@ -301,7 +301,7 @@ void ParentalGateLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
     }
 }
 
-void ParentalGateLayer::onTouchCancelled(engine::Touch* touch, engine::Event*) {
+void ParentalGateLayer::onTouchCancelled(engine::Touch* touch) {
     if (touch->getID() == m_dismissTouch) {
         m_dismissTouch = -1;
     }

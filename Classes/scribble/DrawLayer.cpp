@@ -162,7 +162,7 @@ bool DrawLayer::isStrokeTouch(const engine::Touch* touch) const {
     return m_stroking && touch && touch->getID() == m_strokeTouchId;
 }
 
-bool DrawLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
+bool DrawLayer::onTouchBegan(engine::Touch* touch) {
     if (!touch || m_stroking) {
         // A second finger is kept from what lies below but does not draw: two strokes at once
         // would share one cursor and one start/end pair.
@@ -198,7 +198,7 @@ bool DrawLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
     return true;
 }
 
-void DrawLayer::onTouchMoved(engine::Touch* touch, engine::Event*) {
+void DrawLayer::onTouchMoved(engine::Touch* touch) {
     if (!isStrokeTouch(touch)) {
         return;
     }
@@ -219,13 +219,13 @@ void DrawLayer::onTouchMoved(engine::Touch* touch, engine::Event*) {
     m_lastPoint = point;
 }
 
-void DrawLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
+void DrawLayer::onTouchEnded(engine::Touch* touch) {
     if (isStrokeTouch(touch)) {
         endStroke();
     }
 }
 
-void DrawLayer::onTouchCancelled(engine::Touch* touch, engine::Event*) {
+void DrawLayer::onTouchCancelled(engine::Touch* touch) {
     if (isStrokeTouch(touch)) {
         endStroke();
     }

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/director/Director.h"
-#include "engine/input/TouchTracker.h"
-
 namespace engine {
 
 void GLView::setFrameSize(float width, float height) {
@@ -50,35 +47,6 @@ Vec2 GLView::convertFramePointToWorld(const Vec2& framePoint) const {
     const Vec2 origin = getVisibleOrigin();
     return Vec2(origin.x + framePoint.x / m_scale,
                 origin.y + (m_frameSize.height - framePoint.y) / m_scale);
-}
-
-void GLView::handleTouches(TouchPhase phase, int count, const int ids[], const float xs[],
-                           const float ys[]) {
-    TouchTracker* tracker = Director::getInstance()->getTouchTracker();
-    for (int i = 0; i < count; ++i) {
-        const Vec2 framePoint(xs[i], ys[i]);
-        tracker->handle(phase, ids[i], framePoint, convertFramePointToWorld(framePoint));
-    }
-}
-
-void GLView::handleTouchesBegin(int count, const int ids[], const float xs[], const float ys[]) {
-    handleTouches(TouchPhase::Began, count, ids, xs, ys);
-}
-
-void GLView::handleTouchesMove(int count, const int ids[], const float xs[], const float ys[]) {
-    handleTouches(TouchPhase::Moved, count, ids, xs, ys);
-}
-
-void GLView::handleTouchesEnd(int count, const int ids[], const float xs[], const float ys[]) {
-    handleTouches(TouchPhase::Ended, count, ids, xs, ys);
-}
-
-void GLView::handleTouchesCancel(int count, const int ids[], const float xs[], const float ys[]) {
-    handleTouches(TouchPhase::Cancelled, count, ids, xs, ys);
-}
-
-void GLView::resetTouches() {
-    Director::getInstance()->getTouchTracker()->reset();
 }
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
-#include "engine/input/TouchPhase.h"
 
 namespace engine {
 
@@ -31,18 +30,7 @@ public:
     // A frame pixel (origin top-left, y down) as a world point.
     Vec2 convertFramePointToWorld(const Vec2& framePoint) const;
 
-    // Touches in frame pixels, converted and handed to the director's TouchTracker, for the
-    // browser platform until it goes through its PlatformInbox like the other hosts; they go
-    // with that change. New code calls PlatformInbox::touch.
-    void handleTouchesBegin(int count, const int ids[], const float xs[], const float ys[]);
-    void handleTouchesMove(int count, const int ids[], const float xs[], const float ys[]);
-    void handleTouchesEnd(int count, const int ids[], const float xs[], const float ys[]);
-    void handleTouchesCancel(int count, const int ids[], const float xs[], const float ys[]);
-    void resetTouches();
-
 private:
-    void handleTouches(TouchPhase phase, int count, const int ids[], const float xs[],
-                       const float ys[]);
     void updateScale();
 
     Size m_frameSize;

@@ -30,7 +30,4 @@ private:
     Vec2 m_locationInView;
 };
 
-// Passed along with touches; carries nothing for now.
-class Event {};
-
 }  // namespace engine

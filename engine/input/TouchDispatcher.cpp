@@ -87,7 +87,7 @@ void TouchDispatcher::dispatchBegan(const std::vector<Touch*>& touches) {
             if (handler->removed) {
                 continue;
             }
-            if (handler->delegate->onTouchBegan(touch, nullptr)) {
+            if (handler->delegate->onTouchBegan(touch)) {
                 if (!handler->removed) {
                     handler->claimed.emplace_back(touch);
                 }
@@ -125,13 +125,13 @@ void TouchDispatcher::dispatchClaimed(const std::vector<Touch*>& touches, TouchP
                 case TouchPhase::Began:
                     break;
                 case TouchPhase::Moved:
-                    handler->delegate->onTouchMoved(touch, nullptr);
+                    handler->delegate->onTouchMoved(touch);
                     break;
                 case TouchPhase::Ended:
-                    handler->delegate->onTouchEnded(touch, nullptr);
+                    handler->delegate->onTouchEnded(touch);
                     break;
                 case TouchPhase::Cancelled:
-                    handler->delegate->onTouchCancelled(touch, nullptr);
+                    handler->delegate->onTouchCancelled(touch);
                     break;
             }
             if (handler->swallows) {
@@ -153,7 +153,7 @@ void TouchDispatcher::cancelAllClaimedTouches() {
             if (handler->removed) {
                 break;
             }
-            handler->delegate->onTouchCancelled(touch.get(), nullptr);
+            handler->delegate->onTouchCancelled(touch.get());
         }
     }
     --m_dispatchDepth;

@@ -14,10 +14,10 @@ class TouchDelegate {
 public:
     virtual ~TouchDelegate() = default;
     // Return true to claim the touch: its moves and its end or cancel then come here.
-    virtual bool onTouchBegan(Touch* touch, Event* event) = 0;
-    virtual void onTouchMoved(Touch*, Event*) {}
-    virtual void onTouchEnded(Touch*, Event*) {}
-    virtual void onTouchCancelled(Touch*, Event*) {}
+    virtual bool onTouchBegan(Touch* touch) = 0;
+    virtual void onTouchMoved(Touch*) {}
+    virtual void onTouchEnded(Touch*) {}
+    virtual void onTouchCancelled(Touch*) {}
 };
 
 // Targeted touch dispatch. Handlers are asked in priority order (lower first); among equal
@@ -42,12 +42,6 @@ public:
     // Began asks the handlers in order; the other phases go to the handlers that claimed the
     // touch.
     void dispatch(TouchPhase phase, const std::vector<Touch*>& touches);
-    void touchesBegan(const std::vector<Touch*>& touches) { dispatch(TouchPhase::Began, touches); }
-    void touchesMoved(const std::vector<Touch*>& touches) { dispatch(TouchPhase::Moved, touches); }
-    void touchesEnded(const std::vector<Touch*>& touches) { dispatch(TouchPhase::Ended, touches); }
-    void touchesCancelled(const std::vector<Touch*>& touches) {
-        dispatch(TouchPhase::Cancelled, touches);
-    }
 
     // While off, touch events are dropped (the director turns it off during transitions).
     void setDispatchEvents(bool dispatch) { m_dispatchEvents = dispatch; }

@@ -65,12 +65,12 @@ void Layer::setKeypadEnabled(bool enabled) {
     m_keypadRegistered = enabled;
 }
 
-bool Layer::onTouchBegan(Touch*, Event*) {
+bool Layer::onTouchBegan(Touch*) {
     return false;
 }
-void Layer::onTouchMoved(Touch*, Event*) {}
-void Layer::onTouchEnded(Touch*, Event*) {}
-void Layer::onTouchCancelled(Touch*, Event*) {}
+void Layer::onTouchMoved(Touch*) {}
+void Layer::onTouchEnded(Touch*) {}
+void Layer::onTouchCancelled(Touch*) {}
 
 void Layer::registerTouch() {
     if (!m_touchRegistered) {

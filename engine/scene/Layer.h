@@ -30,10 +30,10 @@ public:
     bool isKeypadEnabled() const { return m_keypadEnabled; }
 
     // Answering true claims the touch: its moves and its end or cancel follow. Default: false.
-    bool onTouchBegan(Touch* touch, Event* event) override;
-    void onTouchMoved(Touch* touch, Event* event) override;
-    void onTouchEnded(Touch* touch, Event* event) override;
-    void onTouchCancelled(Touch* touch, Event* event) override;
+    bool onTouchBegan(Touch* touch) override;
+    void onTouchMoved(Touch* touch) override;
+    void onTouchEnded(Touch* touch) override;
+    void onTouchCancelled(Touch* touch) override;
 
     void onEnter() override;
     void onExit() override;

@@ -110,7 +110,7 @@ MenuItem* Menu::itemForTouch(Touch* touch) const {
     return nullptr;
 }
 
-bool Menu::onTouchBegan(Touch* touch, Event*) {
+bool Menu::onTouchBegan(Touch* touch) {
     if (m_tracking || !m_enabled || !isTouchEnabled() || !isShownOnScreen()) {
         return false;
     }
@@ -125,7 +125,7 @@ bool Menu::onTouchBegan(Touch* touch, Event*) {
     return true;
 }
 
-void Menu::onTouchMoved(Touch* touch, Event*) {
+void Menu::onTouchMoved(Touch* touch) {
     if (!m_tracking) {
         return;
     }
@@ -142,7 +142,7 @@ void Menu::onTouchMoved(Touch* touch, Event*) {
     }
 }
 
-void Menu::onTouchEnded(Touch* touch, Event*) {
+void Menu::onTouchEnded(Touch* touch) {
     if (!m_tracking) {
         return;
     }
@@ -160,7 +160,7 @@ void Menu::onTouchEnded(Touch* touch, Event*) {
     }
 }
 
-void Menu::onTouchCancelled(Touch*, Event*) {
+void Menu::onTouchCancelled(Touch*) {
     if (!m_tracking) {
         return;
     }

@@ -32,13 +32,13 @@ public:
         layer->autorelease();
         return layer;
     }
-    bool onTouchBegan(engine::Touch* touch, engine::Event*) override {
+    bool onTouchBegan(engine::Touch* touch) override {
         note('b', touch);
         return true;
     }
-    void onTouchMoved(engine::Touch* touch, engine::Event*) override { note('m', touch); }
-    void onTouchEnded(engine::Touch* touch, engine::Event*) override { note('e', touch); }
-    void onTouchCancelled(engine::Touch* touch, engine::Event*) override { note('c', touch); }
+    void onTouchMoved(engine::Touch* touch) override { note('m', touch); }
+    void onTouchEnded(engine::Touch* touch) override { note('e', touch); }
+    void onTouchCancelled(engine::Touch* touch) override { note('c', touch); }
 
 private:
     void note(char phase, const engine::Touch* touch) {

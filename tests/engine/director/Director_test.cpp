@@ -66,13 +66,13 @@ public:
         layer->autorelease();
         return layer;
     }
-    bool onTouchBegan(Touch*, Event*) override {
+    bool onTouchBegan(Touch*) override {
         ++began;
         return true;
     }
     void keyBackClicked() override { ++backs; }
-    void onTouchCancelled(Touch*, Event*) override { ++cancelled; }
-    void onTouchEnded(Touch*, Event*) override { ++ended; }
+    void onTouchCancelled(Touch*) override { ++cancelled; }
+    void onTouchEnded(Touch*) override { ++ended; }
     int began = 0, cancelled = 0, ended = 0, backs = 0;
 };
 

@@ -16,15 +16,15 @@ struct Recorder : TouchDelegate {
     std::vector<std::string>* log = nullptr;
     std::function<void()> onBegan;
 
-    bool onTouchBegan(Touch*, Event*) override {
+    bool onTouchBegan(Touch*) override {
         log->push_back(name + ":began");
         if (onBegan)
             onBegan();
         return claims;
     }
-    void onTouchMoved(Touch*, Event*) override { log->push_back(name + ":moved"); }
-    void onTouchEnded(Touch*, Event*) override { log->push_back(name + ":ended"); }
-    void onTouchCancelled(Touch*, Event*) override { log->push_back(name + ":cancelled"); }
+    void onTouchMoved(Touch*) override { log->push_back(name + ":moved"); }
+    void onTouchEnded(Touch*) override { log->push_back(name + ":ended"); }
+    void onTouchCancelled(Touch*) override { log->push_back(name + ":cancelled"); }
 };
 
 struct HandlerSpec {
@@ -40,7 +40,9 @@ struct DispatchCase {
     std::vector<std::string> expected;  // began, moved, ended of one touch
 };
 
-void PrintTo(const DispatchCase& c, std::ostream* out) { *out << c.title; }
+void PrintTo(const DispatchCase& c, std::ostream* out) {
+    *out << c.title;
+}
 
 class TouchDispatch : public ::testing::TestWithParam<DispatchCase> {};
 
@@ -59,9 +61,9 @@ TEST_P(TouchDispatch, WhoSeesWhat) {
     }
     Touch* touch = Touch::create();
     touch->setTouchInfo(0, {1, 1}, {1, 1});
-    dispatcher.touchesBegan({touch});
-    dispatcher.touchesMoved({touch});
-    dispatcher.touchesEnded({touch});
+    dispatcher.dispatch(TouchPhase::Began, {touch});
+    dispatcher.dispatch(TouchPhase::Moved, {touch});
+    dispatcher.dispatch(TouchPhase::Ended, {touch});
     EXPECT_EQ(log, c.expected);
 }
 
@@ -105,11 +107,11 @@ TEST(TouchDispatcher, HandlersChangedDuringDispatchAreSafe) {
     dispatcher.addTargetedDelegate(&second, 1, false);
     dispatcher.addTargetedDelegate(&first, 0, false);
     Touch* touch = Touch::create();
-    dispatcher.touchesBegan({touch});
+    dispatcher.dispatch(TouchPhase::Began, {touch});
     EXPECT_EQ(log, (std::vector<std::string>{"first:began"}));
     log.clear();
     first.onBegan = nullptr;
-    dispatcher.touchesBegan({Touch::create()});
+    dispatcher.dispatch(TouchPhase::Began, {Touch::create()});
     EXPECT_EQ(log, (std::vector<std::string>{"first:began", "late:began"}));
 }
 
@@ -122,13 +124,13 @@ TEST(TouchDispatcher, CancelReachesClaimersAndDisabledDispatchDropsEvents) {
     a.log = &log;
     dispatcher.addTargetedDelegate(&a, 0, true);
     Touch* touch = Touch::create();
-    dispatcher.touchesBegan({touch});
+    dispatcher.dispatch(TouchPhase::Began, {touch});
     dispatcher.cancelAllClaimedTouches();
     dispatcher.setDispatchEvents(false);
-    dispatcher.touchesMoved({touch});
-    dispatcher.touchesBegan({Touch::create()});
+    dispatcher.dispatch(TouchPhase::Moved, {touch});
+    dispatcher.dispatch(TouchPhase::Began, {Touch::create()});
     dispatcher.setDispatchEvents(true);
-    dispatcher.touchesEnded({touch});  // no longer claimed
+    dispatcher.dispatch(TouchPhase::Ended, {touch});  // no longer claimed
     EXPECT_EQ(log, (std::vector<std::string>{"a:began", "a:cancelled"}));
 }
 

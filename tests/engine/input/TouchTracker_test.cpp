@@ -12,10 +12,10 @@ namespace {
 
 class RecordingDelegate : public TouchDelegate {
 public:
-    bool onTouchBegan(Touch* touch, Event*) override { return record("began", touch); }
-    void onTouchMoved(Touch* touch, Event*) override { record("moved", touch); }
-    void onTouchEnded(Touch* touch, Event*) override { record("ended", touch); }
-    void onTouchCancelled(Touch* touch, Event*) override { record("cancelled", touch); }
+    bool onTouchBegan(Touch* touch) override { return record("began", touch); }
+    void onTouchMoved(Touch* touch) override { record("moved", touch); }
+    void onTouchEnded(Touch* touch) override { record("ended", touch); }
+    void onTouchCancelled(Touch* touch) override { record("cancelled", touch); }
 
     std::vector<std::string> heard;
     std::vector<const Touch*> touches;

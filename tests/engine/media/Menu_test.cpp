@@ -26,7 +26,7 @@ public:
         layer->autorelease();
         return layer;
     }
-    bool onTouchBegan(Touch*, Event*) override {
+    bool onTouchBegan(Touch*) override {
         ++began;
         return true;
     }

@@ -37,10 +37,10 @@ private:
 class RecordingLayer : public Layer {
 public:
     explicit RecordingLayer(Log& log) : m_log(log) {}
-    bool onTouchBegan(Touch* touch, Event*) override { return record("began", touch); }
-    void onTouchMoved(Touch* touch, Event*) override { record("moved", touch); }
-    void onTouchEnded(Touch* touch, Event*) override { record("ended", touch); }
-    void onTouchCancelled(Touch* touch, Event*) override { record("cancelled", touch); }
+    bool onTouchBegan(Touch* touch) override { return record("began", touch); }
+    void onTouchMoved(Touch* touch) override { record("moved", touch); }
+    void onTouchEnded(Touch* touch) override { record("ended", touch); }
+    void onTouchCancelled(Touch* touch) override { record("cancelled", touch); }
     void keyBackClicked() override { m_log.push_back("back"); }
     void keyMenuClicked() override { m_log.push_back("menu"); }
 

@@ -153,9 +153,9 @@ TEST_F(PlatformInboxTest, LifecycleNotificationsAndHooksComeInOneOrder) {
 
 class RecordingLayer : public Layer {
 public:
-    bool onTouchBegan(Touch* touch, Event*) override { return record("began", touch); }
-    void onTouchMoved(Touch* touch, Event*) override { record("moved", touch); }
-    void onTouchEnded(Touch* touch, Event*) override { record("ended", touch); }
+    bool onTouchBegan(Touch* touch) override { return record("began", touch); }
+    void onTouchMoved(Touch* touch) override { record("moved", touch); }
+    void onTouchEnded(Touch* touch) override { record("ended", touch); }
     Log heard;
 
 private:

@@ -316,7 +316,7 @@ public:
         layer->autorelease();
         return layer;
     }
-    bool onTouchBegan(Touch*, Event*) override {
+    bool onTouchBegan(Touch*) override {
         m_log->push_back(getName() + " began");
         return true;
     }
@@ -334,7 +334,7 @@ TEST_F(NodeTest, LayerRegistersBeforeItsChildrenSoTheyAreAskedFirst) {
     outer->onEnter();
     RefPtr<Touch> touch(Touch::create());
     touch->setTouchInfo(1, Vec2(5, 5), Vec2(5, 5));
-    dispatcher->touchesBegan({touch.get()});
+    dispatcher->dispatch(TouchPhase::Began, {touch.get()});
     EXPECT_EQ(log, std::vector<std::string>{"inner began"});  // swallowed by the child
 
     outer->onExit();
@@ -346,7 +346,7 @@ TEST_F(NodeTest, LayerRegistersBeforeItsChildrenSoTheyAreAskedFirst) {
     outer->onEnter();
     log.clear();
     touch->setTouchInfo(2, Vec2(5, 5), Vec2(5, 5));
-    dispatcher->touchesBegan({touch.get()});
+    dispatcher->dispatch(TouchPhase::Began, {touch.get()});
     EXPECT_EQ(log, std::vector<std::string>{"outer began"});
     outer->onExit();
 }
@@ -392,7 +392,7 @@ public:
         layer->autorelease();
         return layer;
     }
-    bool onTouchBegan(Touch*, Event*) override {
+    bool onTouchBegan(Touch*) override {
         int* began = m_began;
         removeFromParent();
         ++*began;  // no member is touched after the removal
@@ -415,8 +415,8 @@ TEST_F(NodeTest, LayerMayRemoveItselfWhileItsTouchIsDispatched) {
     root->onEnter();
     RefPtr<Touch> touch(Touch::create());
     touch->setTouchInfo(1, Vec2(1, 1), Vec2(1, 1));
-    dispatcher->touchesBegan({touch.get()});
-    dispatcher->touchesEnded({touch.get()});
+    dispatcher->dispatch(TouchPhase::Began, {touch.get()});
+    dispatcher->dispatch(TouchPhase::Ended, {touch.get()});
     EXPECT_EQ(began, 1);  // the first swallowed the touch before leaving
     EXPECT_EQ(root->getChildrenCount(), 1u);
     root->onExit();

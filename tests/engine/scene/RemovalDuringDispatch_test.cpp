@@ -71,11 +71,11 @@ public:
         layer->autorelease();
         return layer;
     }
-    bool onTouchBegan(Touch*, Event*) override {
+    bool onTouchBegan(Touch*) override {
         m_log->push_back(getName() + " began");
         return true;
     }
-    void onTouchEnded(Touch*, Event*) override { hear("ended"); }
+    void onTouchEnded(Touch*) override { hear("ended"); }
     void keyBackClicked() override { hear("back"); }
 
     std::function<void()> hook;
@@ -114,8 +114,8 @@ TEST_F(RemovalDuringDispatchTest, TouchEndRemovesItselfAndAnotherClaimer) {
     TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
     RefPtr<Touch> touch(Touch::create());
     touch->setTouchInfo(1, Vec2(1, 1), Vec2(1, 1));
-    touches->touchesBegan({touch.get()});
-    touches->touchesEnded({touch.get()});
+    touches->dispatch(TouchPhase::Began, {touch.get()});
+    touches->dispatch(TouchPhase::Ended, {touch.get()});
     EXPECT_EQ(log, (std::vector<std::string>{"second began", "first began", "second ended"}));
 }
 

@@ -181,7 +181,7 @@ public:
         layer->autorelease();
         return layer;
     }
-    bool onTouchBegan(engine::Touch*, engine::Event*) override {
+    bool onTouchBegan(engine::Touch*) override {
         ++began;
         return true;
     }

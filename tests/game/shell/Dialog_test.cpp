@@ -41,7 +41,7 @@ public:
         layer->autorelease();
         return layer;
     }
-    bool onTouchBegan(engine::Touch*, engine::Event*) override {
+    bool onTouchBegan(engine::Touch*) override {
         ++touches;
         return true;
     }

@@ -177,18 +177,18 @@ public:
     }
     ~StormLayer() override { untrack(this); }
 
-    bool onTouchBegan(engine::Touch*, engine::Event*) override {
+    bool onTouchBegan(engine::Touch*) override {
         ++g_storm->began;
         mutate();
         return g_storm->below(3) != 0;
     }
-    void onTouchMoved(engine::Touch*, engine::Event*) override {
+    void onTouchMoved(engine::Touch*) override {
         if (g_storm->below(4) == 0) {
             mutate();
         }
     }
-    void onTouchEnded(engine::Touch*, engine::Event*) override { mutate(); }
-    void onTouchCancelled(engine::Touch*, engine::Event*) override { mutate(); }
+    void onTouchEnded(engine::Touch*) override { mutate(); }
+    void onTouchCancelled(engine::Touch*) override { mutate(); }
     void keyBackClicked() override {
         if (g_storm->below(4) == 0) {
             replaceScene();
