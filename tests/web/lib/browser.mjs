@@ -14,6 +14,8 @@ export async function launchBrowser(extraArgs = []) {
     args: [
       '--headless=new',
       '--no-sandbox',
+      // Containers often give /dev/shm only a few megabytes.
+      '--disable-dev-shm-usage',
       '--use-angle=swiftshader',
       '--enable-unsafe-swiftshader',
       '--ignore-gpu-blocklist',
