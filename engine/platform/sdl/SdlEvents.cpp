@@ -1,13 +1,49 @@
 #include "engine/platform/sdl/SdlEvents.h"
 
+#include <algorithm>
+
 #include "engine/platform/PlatformInbox.h"
 
 namespace engine {
 
-SdlEventTranslator::SdlEventTranslator(float zoom, int surfaceWidth, int surfaceHeight)
-    : m_zoom(zoom > 0.0f ? zoom : 1.0f),
-      m_surfaceWidth(surfaceWidth),
-      m_surfaceHeight(surfaceHeight) {}
+SdlWindowView fitSurfaceArea(const FrameArea& area, int width, int height) {
+    const float areaWidth = static_cast<float>(std::max(1, area.width));
+    const float areaHeight = static_cast<float>(std::max(1, area.height));
+    SdlWindowView view;
+    view.area = area;
+    view.windowWidth = static_cast<float>(std::max(1, width));
+    view.windowHeight = static_cast<float>(std::max(1, height));
+    const float scale = std::min(view.windowWidth / areaWidth, view.windowHeight / areaHeight);
+    view.width = areaWidth * scale;
+    view.height = areaHeight * scale;
+    view.x = (view.windowWidth - view.width) / 2.0f;
+    view.y = (view.windowHeight - view.height) / 2.0f;
+    return view;
+}
+
+SdlEventTranslator::SdlEventTranslator(float zoom, int surfaceWidth, int surfaceHeight) {
+    if (!(zoom > 0.0f)) {
+        zoom = 1.0f;
+    }
+    m_view.area = FrameArea{0, 0, std::max(1, surfaceWidth), std::max(1, surfaceHeight)};
+    m_view.width = m_view.windowWidth = static_cast<float>(m_view.area.width) * zoom;
+    m_view.height = m_view.windowHeight = static_cast<float>(m_view.area.height) * zoom;
+}
+
+bool SdlEventTranslator::isShown(float windowX, float windowY) const {
+    return windowX >= m_view.x && windowX < m_view.x + m_view.width && windowY >= m_view.y &&
+           windowY < m_view.y + m_view.height;
+}
+
+float SdlEventTranslator::surfaceX(float windowX) const {
+    return static_cast<float>(m_view.area.x) +
+           (windowX - m_view.x) * static_cast<float>(m_view.area.width) / m_view.width;
+}
+
+float SdlEventTranslator::surfaceY(float windowY) const {
+    return static_cast<float>(m_view.area.y) +
+           (windowY - m_view.y) * static_cast<float>(m_view.area.height) / m_view.height;
+}
 
 void SdlEventTranslator::goBackground(PlatformInbox& inbox) {
     if (m_inBackground) {
@@ -74,17 +110,21 @@ bool SdlEventTranslator::handle(const SDL_Event& event, PlatformInbox& inbox) {
             break;
         case SDL_MOUSEBUTTONDOWN:
             // Touch screens also produce mouse events; those come as finger events.
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) {
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
+                !isShown(static_cast<float>(event.button.x), static_cast<float>(event.button.y))) {
                 break;
             }
+            goForeground(inbox);
             m_mouseDown = true;
-            inbox.touch(TouchPhase::Began, 0, event.button.x / m_zoom, event.button.y / m_zoom);
+            inbox.touch(TouchPhase::Began, 0, surfaceX(static_cast<float>(event.button.x)),
+                        surfaceY(static_cast<float>(event.button.y)));
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID || !m_mouseDown) {
                 break;
             }
-            inbox.touch(TouchPhase::Moved, 0, event.motion.x / m_zoom, event.motion.y / m_zoom);
+            inbox.touch(TouchPhase::Moved, 0, surfaceX(static_cast<float>(event.motion.x)),
+                        surfaceY(static_cast<float>(event.motion.y)));
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
@@ -92,7 +132,8 @@ bool SdlEventTranslator::handle(const SDL_Event& event, PlatformInbox& inbox) {
                 break;
             }
             m_mouseDown = false;
-            inbox.touch(TouchPhase::Ended, 0, event.button.x / m_zoom, event.button.y / m_zoom);
+            inbox.touch(TouchPhase::Ended, 0, surfaceX(static_cast<float>(event.button.x)),
+                        surfaceY(static_cast<float>(event.button.y)));
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -107,13 +148,16 @@ bool SdlEventTranslator::handle(const SDL_Event& event, PlatformInbox& inbox) {
 
 void SdlEventTranslator::handleFinger(const SDL_TouchFingerEvent& finger, Uint32 type,
                                       PlatformInbox& inbox) {
-    const float x = finger.x * static_cast<float>(m_surfaceWidth);
-    const float y = finger.y * static_cast<float>(m_surfaceHeight);
+    const float windowX = finger.x * m_view.windowWidth;
+    const float windowY = finger.y * m_view.windowHeight;
+    const float x = surfaceX(windowX);
+    const float y = surfaceY(windowY);
     auto found = m_fingers.find(finger.fingerId);
     if (type == SDL_FINGERDOWN) {
-        if (found != m_fingers.end()) {
+        if (found != m_fingers.end() || !isShown(windowX, windowY)) {
             return;
         }
+        goForeground(inbox);
         const int id = m_nextFingerId++;
         m_fingers[finger.fingerId] = id;
         inbox.touch(TouchPhase::Began, id, x, y);

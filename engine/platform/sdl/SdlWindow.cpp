@@ -46,9 +46,16 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const Options& options) {
 
     std::unique_ptr<SdlWindow> window(new SdlWindow());
 
-    SDL_DisplayMode display{};
+    // The part of the display a window may take (without panels and docks).
+    int displayWidth = 768;
     int displayHeight = 1024;
-    if (SDL_GetDesktopDisplayMode(0, &display) == 0 && display.h > 0) {
+    SDL_Rect usable{};
+    SDL_DisplayMode display{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        displayWidth = usable.w;
+        displayHeight = usable.h;
+    } else if (SDL_GetDesktopDisplayMode(0, &display) == 0 && display.w > 0 && display.h > 0) {
+        displayWidth = display.w;
         displayHeight = display.h;
     }
     int frameWidth = options.frameWidth;
@@ -61,6 +68,20 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const Options& options) {
     if (zoom <= 0.0f) {
         zoom = std::min(1.0f, displayHeight * 0.85f / static_cast<float>(frameHeight));
     }
+    // A window larger than the display would hide part of the frame, and with it buttons.
+    const float fitting =
+        std::min(static_cast<float>(displayWidth) / static_cast<float>(frameWidth),
+                 static_cast<float>(displayHeight) / static_cast<float>(frameHeight));
+    if (zoom > fitting) {
+        if (options.zoom > 0.0f) {
+            ENGINE_LOG_DEBUG(kTag,
+                             "zoom %g makes the %dx%d frame larger than the display's %dx%d; "
+                             "zoom %g instead",
+                             options.zoom, frameWidth, frameHeight, displayWidth, displayHeight,
+                             fitting);
+        }
+        zoom = fitting;
+    }
     window->m_frameWidth = frameWidth;
     window->m_frameHeight = frameHeight;
     window->m_zoom = zoom;
@@ -70,11 +91,13 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const Options& options) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // A click that focuses the window is also a touch, as a tap on a phone would be.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     const int windowWidth = std::max(1, static_cast<int>(std::lround(frameWidth * zoom)));
     const int windowHeight = std::max(1, static_cast<int>(std::lround(frameHeight * zoom)));
-    window->m_impl->window =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         windowWidth, windowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    window->m_impl->window = SDL_CreateWindow(
+        options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth,
+        windowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (!window->m_impl->window) {
         ENGINE_LOG_ERROR(kTag, "window could not be created: %s", SDL_GetError());
         return nullptr;
@@ -97,6 +120,7 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const Options& options) {
     Director::getInstance()->setScreenFramebuffer(window->m_screen->getName());
     window->m_inbox.contextRestored();
     window->m_inbox.resize(frameWidth, frameHeight);
+    window->updateView();
     return window;
 }
 
@@ -133,10 +157,31 @@ void SdlWindow::setIcon(const Image& icon) {
     SDL_FreeSurface(surface);
 }
 
+void SdlWindow::updateView() {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(m_impl->window, &width, &height);
+    m_impl->events.setView(fitSurfaceArea(m_inbox.getFrameArea(), width, height));
+}
+
+void SdlWindow::toggleFullScreen() {
+    const bool full = (SDL_GetWindowFlags(m_impl->window) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (SDL_SetWindowFullscreen(m_impl->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        ENGINE_LOG_ERROR(kTag, "full screen could not be %s: %s", full ? "left" : "entered",
+                         SDL_GetError());
+    }
+}
+
 bool SdlWindow::runFrame() {
     SDL_Event event;
     bool open = true;
     while (SDL_PollEvent(&event)) {
+        // The window's own business; the game hears of neither.
+        if (event.type == SDL_KEYDOWN && !event.key.repeat && event.key.keysym.sym == SDLK_F11) {
+            toggleFullScreen();
+        } else if (event.type == SDL_WINDOWEVENT &&
+                   event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            updateView();
+        }
         open = m_impl->events.handle(event, m_inbox) && open;
     }
     if (!open) {
@@ -168,16 +213,31 @@ void SdlWindow::present() {
     glViewport(0, 0, drawableWidth, drawableHeight);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
+    // Only the frame is shown, evenly scaled; the bars stay the clear's black. GL counts the
+    // viewport's rows from the bottom.
+    const FrameArea& area = m_inbox.getFrameArea();
+    const SdlWindowView view = fitSurfaceArea(area, drawableWidth, drawableHeight);
+    const int viewWidth = static_cast<int>(std::lround(view.width));
+    const int viewHeight = static_cast<int>(std::lround(view.height));
+    glViewport(static_cast<int>(std::lround(view.x)),
+               drawableHeight - static_cast<int>(std::lround(view.y)) - viewHeight, viewWidth,
+               viewHeight);
 
-    // The frame's texture has its bottom row first, so v = 0 at the bottom shows it upright.
+    // The surface's texture has its bottom row first, so v = 0 at the bottom shows it upright.
+    const float surfaceWidth = static_cast<float>(m_frameWidth);
+    const float surfaceHeight = static_cast<float>(m_frameHeight);
+    const float u0 = static_cast<float>(area.x) / surfaceWidth;
+    const float u1 = static_cast<float>(area.x + area.width) / surfaceWidth;
+    const float v0 = static_cast<float>(m_frameHeight - area.y - area.height) / surfaceHeight;
+    const float v1 = static_cast<float>(m_frameHeight - area.y) / surfaceHeight;
     const Mat4 saved = renderer.getProjection();
     renderer.setProjection(Mat4::orthographic(0, 1, 0, 1));
     const Color4B white{255, 255, 255, 255};
     Quad quad;
-    quad.bl = {0, 0, 0, white, 0, 0};
-    quad.br = {1, 0, 0, white, 1, 0};
-    quad.tl = {0, 1, 0, white, 0, 1};
-    quad.tr = {1, 1, 0, white, 1, 1};
+    quad.bl = {0, 0, 0, white, u0, v0};
+    quad.br = {1, 0, 0, white, u1, v0};
+    quad.tl = {0, 1, 0, white, u0, v1};
+    quad.tr = {1, 1, 0, white, u1, v1};
     renderer.drawQuad(
         quad, m_screen->getTexture(),
         GLProgramCache::getInstance().getGLProgram(GLProgram::SHADER_POSITION_TEXTURE_COLOR),

@@ -11,10 +11,12 @@
 // notification, then the hook), closing the window a quit.
 //
 // The scene is drawn into an off-screen surface of the requested frame size, in which the
-// inbox fits the game's frame (bars beside it when the surface is wider than 3:4), and which
-// is then scaled into the window (the zoom), so a phone-sized frame fits a desktop screen. It
-// cannot run without a display: create() fails with a log line when SDL's video driver has
-// none.
+// inbox fits the game's frame (bars beside it when the surface is wider than 3:4, so a
+// landscape size shows the portrait frame), and the frame is then scaled into the window (the
+// zoom), so a phone-sized frame fits a desktop screen. The window may be resized, and F11 (or
+// the window manager) makes it full screen: the frame keeps its size and is scaled evenly
+// into the window, with black bars where the window's shape differs. It cannot run without a
+// display: create() fails with a log line when SDL's video driver has none.
 
 namespace engine {
 
@@ -26,7 +28,9 @@ public:
     struct Options {
         int frameWidth = 0;  // 0: a 3:4 frame that fits the display
         int frameHeight = 0;
-        float zoom = 0.0f;  // 0: fit the frame to about 85 % of the display's height
+        // 0: fit the frame to about 85 % of the display's height. Either way the window is
+        // made no larger than the display's usable area.
+        float zoom = 0.0f;
         std::string title = "Mossgrove";
     };
 
@@ -39,6 +43,7 @@ public:
 
     int getFrameWidth() const { return m_frameWidth; }
     int getFrameHeight() const { return m_frameHeight; }
+    // The zoom the window opened with, after fitting it to the display.
     float getZoom() const { return m_zoom; }
     // The frame buffer object the director draws the screen into.
     unsigned int getScreenFramebuffer() const;
@@ -58,6 +63,9 @@ public:
 
 private:
     SdlWindow() = default;
+    // Tells the translator where the frame is shown, after a resize.
+    void updateView();
+    void toggleFullScreen();
 
     struct Impl;
     std::unique_ptr<Impl> m_impl;

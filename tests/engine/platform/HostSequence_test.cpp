@@ -208,6 +208,85 @@ TEST_F(HostSequenceTest, EveryHostTellsTheGameTheSameStory) {
     }
 }
 
+SDL_Event mouseEvent(Uint32 type, int x, int y) {
+    SDL_Event event{};
+    event.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        event.motion.x = x;
+        event.motion.y = y;
+    } else {
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = x;
+        event.button.y = y;
+    }
+    return event;
+}
+
+SDL_Event fingerEvent(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event event{};
+    event.type = type;
+    event.tfinger.fingerId = id;
+    event.tfinger.x = x;
+    event.tfinger.y = y;
+    return event;
+}
+
+TEST(SdlWindowView, TheFrameIsScaledEvenlyAndCentredInAnyWindow) {
+    struct Case {
+        int width, height;
+        float x, y, shownWidth, shownHeight;
+    };
+    // The 60 x 80 frame of a 120 x 80 surface.
+    const FrameArea frame{30, 0, 60, 80};
+    const Case cases[] = {
+        {60, 80, 0, 0, 60, 80},       // the frame's own shape
+        {300, 200, 75, 0, 150, 200},  // wide: bars at the sides
+        {60, 200, 0, 60, 60, 80},     // tall: bars above and below
+        {1, 1, 0.125f, 0, 0.75f, 1},  // a sliver of a window
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        const SdlWindowView view = fitSurfaceArea(frame, c.width, c.height);
+        EXPECT_EQ(view.area, frame);
+        EXPECT_FLOAT_EQ(view.x, c.x);
+        EXPECT_FLOAT_EQ(view.y, c.y);
+        EXPECT_FLOAT_EQ(view.width, c.shownWidth);
+        EXPECT_FLOAT_EQ(view.height, c.shownHeight);
+    }
+}
+
+// The surface's frame shown in a resized window: mouse and fingers land where the frame is
+// drawn, presses on the window's bars are ignored, and a press on the window while it is in
+// the background brings the game back before it is a touch.
+TEST_F(HostSequenceTest, TheDesktopWindowMapsTouchesIntoTheFrameItShows) {
+    startScene();
+    log.clear();
+    PlatformInbox& inbox = platform->getInbox();
+    SdlEventTranslator window(1.0f, 120, 80);
+    // 300 x 200: the frame 2.5 times as large from x = 75, bars of 75 beside it.
+    window.setView(fitSurfaceArea(inbox.getFrameArea(), 300, 200));
+    auto send = [&](const SDL_Event& event) {
+        EXPECT_TRUE(window.handle(event, inbox));
+        platform->step();
+    };
+    send(mouseEvent(SDL_MOUSEBUTTONDOWN, 50, 100));  // on the left bar
+    send(mouseEvent(SDL_MOUSEBUTTONUP, 50, 100));
+    send(mouseEvent(SDL_MOUSEBUTTONDOWN, 100, 100));
+    send(mouseEvent(SDL_MOUSEMOTION, 200, 50));
+    send(mouseEvent(SDL_MOUSEBUTTONUP, 200, 50));
+    send(fingerEvent(SDL_FINGERDOWN, 5, 0.9f, 0.5f));  // on the right bar
+    send(fingerEvent(SDL_FINGERUP, 5, 0.9f, 0.5f));
+    send(fingerEvent(SDL_FINGERDOWN, 6, 0.5f, 0.25f));
+    send(fingerEvent(SDL_FINGERUP, 6, 0.5f, 0.25f));
+    send(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    send(mouseEvent(SDL_MOUSEBUTTONDOWN, 150, 100));
+    send(mouseEvent(SDL_MOUSEBUTTONUP, 150, 100));
+    EXPECT_EQ(
+        log, (Log{"began (10, 40)", "moved (50, 60)", "ended (50, 60)", "began (30, 60)",
+                  "ended (30, 60)", "background notification", "background hook", "foreground hook",
+                  "foreground notification", "began (30, 40)", "ended (30, 40)"}));
+}
+
 // What the desktop window reports beyond the session above.
 TEST(SdlEventTranslator, KeysFingersAndClosing) {
     // No frame and no application: only what reaches the dispatchers matters here.
