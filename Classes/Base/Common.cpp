@@ -4,13 +4,7 @@
 #include "engine/scene/RenderTexture.h"
 
 Common* Common::create() {
-    auto* common = new Common();
-    if (!common->init()) {
-        delete common;
-        return nullptr;
-    }
-    common->autorelease();
-    return common;
+    return engine::createdOrNull(new Common(), &Common::init);
 }
 
 Common* Common::shareCommon() {

@@ -1,13 +1,7 @@
 #include "Classes/COM/TSprite.h"
 
 TSprite* TSprite::create(const std::string& fileName) {
-    auto* icon = new TSprite();
-    if (!icon->initWithFile(fileName)) {
-        delete icon;
-        return nullptr;
-    }
-    icon->autorelease();
-    return icon;
+    return engine::createdOrNull(new TSprite(), &TSprite::initWithFile, fileName);
 }
 
 TSprite* TSprite::create(int itemNumber, int itemType, const std::string& fileName) {

@@ -29,13 +29,7 @@ protected:
 // Allocates, initialises and autoreleases a node, or returns nullptr when init() fails.
 template <typename T>
 T* createTargetNode() {
-    T* node = new T();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return engine::createdOrNull(new T(), &T::init);
 }
 
 // The name of a numbered item image: prefix + "_0" + n in plain decimal + suffix, so 10 gives

@@ -3,13 +3,7 @@
 #include <cstdio>
 
 Tool* Tool::create(const std::string& fileName) {
-    auto* tool = new Tool();
-    if (!tool->initWithFile(fileName)) {
-        delete tool;
-        return nullptr;
-    }
-    tool->autorelease();
-    return tool;
+    return engine::createdOrNull(new Tool(), &Tool::initWithFile, fileName);
 }
 
 Tool* Tool::makeTool(const std::string& fileName, int toolId) {

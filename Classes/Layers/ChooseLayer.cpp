@@ -48,13 +48,7 @@ const char* iconPattern(int type) {
 }  // namespace
 
 ChooseLayer* ChooseLayer::create() {
-    auto* layer = new ChooseLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createdOrNull(new ChooseLayer(), &ChooseLayer::init);
 }
 
 ChooseLayer* ChooseLayer::createLayer(int itemType) {

@@ -15,13 +15,7 @@
 #include "engine/scene/Scene.h"
 
 DrassUpUILayer* DrassUpUILayer::create() {
-    auto* layer = new DrassUpUILayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createdOrNull(new DrassUpUILayer(), &DrassUpUILayer::init);
 }
 
 bool DrassUpUILayer::init() {

@@ -59,13 +59,7 @@ DrssUpLayer* DrssUpLayer::createDrssUpLayer(People* people) {
 }
 
 DrssUpLayer* DrssUpLayer::create() {
-    auto* layer = new DrssUpLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createdOrNull(new DrssUpLayer(), &DrssUpLayer::init);
 }
 
 bool DrssUpLayer::init() {

@@ -115,23 +115,11 @@ float trayX(int n, float designWidth, float realWidth) {
 }  // namespace
 
 GameLayer* GameLayer::create() {
-    auto* layer = new GameLayer();
-    if (!layer->initWithNewPeople()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createdOrNull(new GameLayer(), &GameLayer::initWithNewPeople);
 }
 
 GameLayer* GameLayer::create(People* people) {
-    auto* layer = new GameLayer();
-    if (!layer->initWithPeople(people)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createdOrNull(new GameLayer(), &GameLayer::initWithPeople, people);
 }
 
 GameLayer::~GameLayer() {

@@ -36,13 +36,7 @@ GameScene* GameScene::create() {
 }
 
 GameScene* GameScene::create(People* people) {
-    auto* layer = new GameScene();
-    if (!layer->initWithPeople(people)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createdOrNull(new GameScene(), &GameScene::initWithPeople, people);
 }
 
 GameScene* GameScene::shareGameScene() {

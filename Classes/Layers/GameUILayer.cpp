@@ -23,13 +23,7 @@ constexpr int kLastPage = 4;
 }  // namespace
 
 GameUILayer* GameUILayer::create() {
-    auto* layer = new GameUILayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createdOrNull(new GameUILayer(), &GameUILayer::init);
 }
 
 bool GameUILayer::init() {

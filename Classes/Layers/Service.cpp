@@ -10,13 +10,7 @@ constexpr float kTickSeconds = 1.0f;
 }  // namespace
 
 Service* Service::create() {
-    auto* service = new Service();
-    if (!service->init()) {
-        delete service;
-        return nullptr;
-    }
-    service->autorelease();
-    return service;
+    return engine::createdOrNull(new Service(), &Service::init);
 }
 
 void Service::startService(float interval, GameLayer* owner) {

@@ -31,13 +31,7 @@ ShowLayer* ShowLayer::createShowLayer(People* people) {
 }
 
 ShowLayer* ShowLayer::create() {
-    auto* layer = new ShowLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createdOrNull(new ShowLayer(), &ShowLayer::init);
 }
 
 ShowLayer::~ShowLayer() {

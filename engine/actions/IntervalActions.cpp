@@ -195,9 +195,7 @@ void Repeat::update(float t) {
 }
 
 DelayTime* DelayTime::create(float duration) {
-    auto* action = new DelayTime();
-    action->initWithDuration(duration);
-    return autoreleased(action);
+    return createdEvenIfEmpty(new DelayTime(), &DelayTime::initWithDuration, duration);
 }
 
 MoveBy* MoveBy::create(float duration, const Vec2& delta) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <utility>
+
 namespace engine {
 
 // Intrusive reference count shared by nodes and engine objects.
@@ -32,6 +35,27 @@ template <typename T>
 T* autoreleased(T* object) {
     object->autorelease();
     return object;
+}
+
+// The body of a class's create(): runs `init` (a member function, with its arguments) on the
+// fresh object; if it fails the object is released and nullptr returned, otherwise the object
+// is autoreleased and returned.
+//     return createdOrNull(new GameLayer(), &GameLayer::initWithPeople, people);
+template <typename T, typename Init, typename... Args>
+T* createdOrNull(T* object, Init init, Args&&... args) {
+    if (!std::invoke(init, object, std::forward<Args>(args)...)) {
+        object->release();
+        return nullptr;
+    }
+    return autoreleased(object);
+}
+
+// The same for the classes whose create() gives an object even when its initialisation fails
+// (an empty sprite for a missing picture, which logged why): the result of `init` is not used.
+template <typename T, typename Init, typename... Args>
+T* createdEvenIfEmpty(T* object, Init init, Args&&... args) {
+    std::invoke(init, object, std::forward<Args>(args)...);
+    return autoreleased(object);
 }
 
 }  // namespace engine

@@ -14,10 +14,8 @@ TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color
     if (!scene) {
         return nullptr;
     }
-    auto* transition = new TransitionFade();
-    transition->initWithDuration(duration, scene, color);
-    transition->autorelease();
-    return transition;
+    return createdEvenIfEmpty(new TransitionFade(), &TransitionFade::initWithDuration, duration,
+                              scene, color);
 }
 
 TransitionFade* TransitionFade::create(float duration, Scene* scene) {

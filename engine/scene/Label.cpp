@@ -20,10 +20,8 @@ Label* Label::create(const std::string& text, const std::string& fontNameOrFile,
 
 Label* Label::create(const std::string& text, const std::string& fontNameOrFile, float fontSize,
                      const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
-    auto* label = new Label();
-    label->initWithString(text, fontNameOrFile, fontSize, dimensions, hAlignment, vAlignment);
-    label->autorelease();
-    return label;
+    return createdEvenIfEmpty(new Label(), &Label::initWithString, text, fontNameOrFile, fontSize,
+                              dimensions, hAlignment, vAlignment);
 }
 
 Label::~Label() = default;

@@ -5,10 +5,7 @@
 namespace engine {
 
 Layer* Layer::create() {
-    auto* layer = new Layer();
-    layer->init();
-    layer->autorelease();
-    return layer;
+    return createdEvenIfEmpty(new Layer(), &Layer::init);
 }
 
 Layer::~Layer() {

@@ -6,10 +6,7 @@
 namespace engine {
 
 LayerColor* LayerColor::create() {
-    auto* layer = new LayerColor();
-    layer->init();
-    layer->autorelease();
-    return layer;
+    return createdEvenIfEmpty(new LayerColor(), &LayerColor::init);
 }
 
 LayerColor* LayerColor::create(const Color4B& color) {
@@ -18,10 +15,7 @@ LayerColor* LayerColor::create(const Color4B& color) {
 }
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
-    auto* layer = new LayerColor();
-    layer->initWithColor(color, width, height);
-    layer->autorelease();
-    return layer;
+    return createdEvenIfEmpty(new LayerColor(), &LayerColor::initWithColor, color, width, height);
 }
 
 bool LayerColor::init() {

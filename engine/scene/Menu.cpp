@@ -10,10 +10,7 @@ Menu* Menu::create() {
 }
 
 Menu* Menu::createWithItems(const std::vector<MenuItem*>& items) {
-    auto* menu = new Menu();
-    menu->initWithItems(items);
-    menu->autorelease();
-    return menu;
+    return createdEvenIfEmpty(new Menu(), &Menu::initWithItems, items);
 }
 
 Menu::~Menu() = default;

@@ -9,10 +9,7 @@ MenuItem* MenuItem::create() {
 }
 
 MenuItem* MenuItem::create(const MenuCallback& callback) {
-    auto* item = new MenuItem();
-    item->initWithCallback(callback);
-    item->autorelease();
-    return item;
+    return createdEvenIfEmpty(new MenuItem(), &MenuItem::initWithCallback, callback);
 }
 
 MenuItem::~MenuItem() = default;

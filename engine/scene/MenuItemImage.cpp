@@ -25,10 +25,8 @@ MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::s
 MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::string& selectedFile,
                                      const std::string& disabledFile,
                                      const MenuCallback& callback) {
-    auto* item = new MenuItemImage();
-    item->initWithFiles(normalFile, selectedFile, disabledFile, callback);
-    item->autorelease();
-    return item;
+    return createdEvenIfEmpty(new MenuItemImage(), &MenuItemImage::initWithFiles, normalFile,
+                              selectedFile, disabledFile, callback);
 }
 
 bool MenuItemImage::initWithFiles(const std::string& normalFile, const std::string& selectedFile,

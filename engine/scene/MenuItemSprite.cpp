@@ -14,10 +14,8 @@ MenuItemSprite* MenuItemSprite::create(Node* normalImage, Node* selectedImage,
 
 MenuItemSprite* MenuItemSprite::create(Node* normalImage, Node* selectedImage, Node* disabledImage,
                                        const MenuCallback& callback) {
-    auto* item = new MenuItemSprite();
-    item->initWithImages(normalImage, selectedImage, disabledImage, callback);
-    item->autorelease();
-    return item;
+    return createdEvenIfEmpty(new MenuItemSprite(), &MenuItemSprite::initWithImages, normalImage,
+                              selectedImage, disabledImage, callback);
 }
 
 MenuItemSprite::~MenuItemSprite() = default;

@@ -24,10 +24,7 @@ const char* const UPDATE_KEY = "Node::update";
 }  // namespace
 
 Node* Node::create() {
-    auto* node = new Node();
-    node->init();
-    node->autorelease();
-    return node;
+    return createdEvenIfEmpty(new Node(), &Node::init);
 }
 
 Node::Node() = default;

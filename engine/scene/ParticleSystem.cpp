@@ -86,18 +86,13 @@ GLenum blendFactor(const ValueMap& dict, const char* key, GLenum fallback,
 }  // namespace
 
 ParticleSystem* ParticleSystem::create(const std::string& plistName) {
-    auto* system = new ParticleSystem();
-    system->initWithFile(plistName);
-    system->autorelease();
-    return system;
+    return createdEvenIfEmpty(new ParticleSystem(), &ParticleSystem::initWithFile, plistName);
 }
 
 ParticleSystem* ParticleSystem::createWithDictionary(const ValueMap& dictionary,
                                                      const std::string& name) {
-    auto* system = new ParticleSystem();
-    system->initWithDictionary(dictionary, name);
-    system->autorelease();
-    return system;
+    return createdEvenIfEmpty(new ParticleSystem(), &ParticleSystem::initWithDictionary, dictionary,
+                              name);
 }
 
 ParticleSystem::~ParticleSystem() = default;

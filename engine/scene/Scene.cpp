@@ -5,10 +5,7 @@
 namespace engine {
 
 Scene* Scene::create() {
-    auto* scene = new Scene();
-    scene->init();
-    scene->autorelease();
-    return scene;
+    return createdEvenIfEmpty(new Scene(), &Scene::init);
 }
 
 bool Scene::init() {

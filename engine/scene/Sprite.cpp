@@ -20,38 +20,24 @@ uint8_t scaleByOpacity(uint8_t value, uint8_t opacity) {
 }  // namespace
 
 Sprite* Sprite::create() {
-    auto* s = new Sprite();
-    s->init();
-    s->autorelease();
-    return s;
+    return createdEvenIfEmpty(new Sprite(), &Sprite::init);
 }
 
 Sprite* Sprite::create(const std::string& filename) {
-    auto* s = new Sprite();
-    s->initWithFile(filename);
-    s->autorelease();
-    return s;
+    return createdEvenIfEmpty(new Sprite(), &Sprite::initWithFile, filename);
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
-    auto* s = new Sprite();
-    s->initWithTexture(texture);
-    s->autorelease();
-    return s;
+    return createdEvenIfEmpty(new Sprite(), [&](Sprite* s) { return s->initWithTexture(texture); });
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect) {
-    auto* s = new Sprite();
-    s->initWithTexture(texture, rect);
-    s->autorelease();
-    return s;
+    return createdEvenIfEmpty(new Sprite(),
+                              [&](Sprite* s) { return s->initWithTexture(texture, rect); });
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-    auto* s = new Sprite();
-    s->initWithSpriteFrame(frame);
-    s->autorelease();
-    return s;
+    return createdEvenIfEmpty(new Sprite(), &Sprite::initWithSpriteFrame, frame);
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
