@@ -15,6 +15,28 @@ namespace engine::imagecodec {
 
 namespace {
 
+// libpng allocates (and fills) an ancillary chunk's whole length, as the file states it,
+// before it finds that the file ends sooner: a 126-byte file whose text chunk claimed 1.7 GB
+// took that much memory and two seconds. Such a file is cut short whatever its chunks say, so
+// the chunk lengths are checked against the bytes there are first.
+bool chunksFit(const uint8_t* data, size_t size) {
+    size_t offset = 8;  // after the signature
+    while (size >= offset + 8) {
+        const uint32_t length = (uint32_t{data[offset]} << 24) |
+                                (uint32_t{data[offset + 1]} << 16) |
+                                (uint32_t{data[offset + 2]} << 8) | data[offset + 3];
+        // The chunk's type, data and checksum.
+        if (size - offset - 8 < uint64_t{length} + 4) {
+            return false;
+        }
+        if (std::memcmp(data + offset + 4, "IEND", 4) == 0) {
+            break;  // what follows the end is not read
+        }
+        offset += 12 + size_t{length};
+    }
+    return true;
+}
+
 struct PngContext {
     const uint8_t* data = nullptr;
     size_t size = 0;
@@ -79,6 +101,9 @@ void jpegEmitMessage(j_common_ptr info, int level) {
 }  // namespace
 
 std::string decodePng(const uint8_t* data, size_t size, Decoded& out) {
+    if (!chunksFit(data, size)) {
+        return "file is truncated";
+    }
     PngContext context;
     context.data = data;
     context.size = size;

@@ -1,6 +1,7 @@
 #include "engine/io/Image.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -202,6 +203,24 @@ std::vector<uint8_t> withPngSize(std::vector<uint8_t> png, uint32_t width, uint3
         png[ihdr + 13 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
     }
     return png;
+}
+
+// Guards a fuzz find: libpng allocated and filled the length a chunk claims before finding the
+// file shorter, so these 126 bytes (a text chunk claiming 1.7 GB) took 1.7 GB and two seconds.
+TEST_F(ImageTest, AChunkClaimingMoreThanTheFileHoldsIsRefusedWithoutTakingItsLength) {
+    testsupport::ExpectedErrors expectedErrors({"Cannot decode"});
+    const std::string path =
+        MOSSGROVE_SOURCE_DIR "/tests/engine/io/fixtures/text-chunk-of-1.7-gb.png";
+    rusage before{};
+    ::getrusage(RUSAGE_SELF, &before);
+    ScopedLogCapture log;
+    Image image;
+    EXPECT_FALSE(image.initWithImageFile(path));
+    rusage after{};
+    ::getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256 * 1024) << "kilobytes at the peak";
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains("truncated"));
 }
 
 TEST_F(ImageTest, CorruptOrTruncatedDataIsAnErrorWithOneLogLine) {
