@@ -11,6 +11,13 @@ if(MOSSGROVE_SANITIZE)
     add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined)
 endif()
 
+if(MOSSGROVE_FUZZ)
+    # Everything is instrumented for libFuzzer's coverage; only the fuzz targets link its main.
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined
+                        -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined)
+endif()
+
 if(CMAKE_BUILD_TYPE STREQUAL "Debug")
     # GL calls are checked (and failures made loud) in debug builds.
     add_compile_definitions(ENGINE_CHECK_GL=1)
