@@ -4,6 +4,22 @@
 
 #include "engine/scene/Sprite.h"
 
+// The grooming tools by tool number, in tray order.
+enum ToolId : int {
+    kTowel = 1,
+    kBathFlower = 2,
+    kShowerHead = 3,
+    kFoam = 4,
+    kSteamTowel = 5,
+    kRazor = 6,
+    kShaver = 7,
+    kTweezers = 8,
+    kSteamTowel2 = 9,
+    kOintment = 10,
+    kAfterShave = 11,
+};
+constexpr int kToolCount = 11;
+
 // A grooming tool lying in the tray: a sprite of its tray picture that carries its tool number
 // (1 to 11) and the tray page (1 to 4) that the grooming layer puts it on.
 class Tool : public engine::Sprite {

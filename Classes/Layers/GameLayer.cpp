@@ -33,7 +33,6 @@ const char* const kRazorBeardSound = "UseRazorBreadMusic";
 // not take them from the new one.
 int s_sprayFrameUsers = 0;
 
-constexpr int kToolCount = 11;
 constexpr int kPeopleZ = 0;
 constexpr int kPlateZ = 1;
 constexpr int kToolZ = 3;
@@ -43,39 +42,52 @@ constexpr float kShowerTrayY = 100.0f;
 constexpr float kPageSlideSeconds = 0.2f;
 constexpr float kUseSoundInterval = 2.0f;
 
-enum ToolId {
-    kTowel = 1,
-    kBathFlower = 2,
-    kShowerHead = 3,
-    kFoam = 4,
-    kSteamTowel = 5,
-    kRazor = 6,
-    kShaver = 7,
-    kTweezers = 8,
-    kSteamTowel2 = 9,
-    kOintment = 10,
-    kAfterShave = 11,
-};
+// What the held picture shows once the tool is picked up, besides itself.
+enum class HeldEffect { None, Spray, Steam };
+
+using PeopleStart = void (People::*)(Vec2);
+using PeopleDraw = void (People::*)(Vec2);
+using PeopleShave = void (People::*)(Vec2, int*, int*);
 
 struct ToolInfo {
     int page;
     const char* pickSound;
     const char* useSound;  // nullptr for none; the razor's is chosen at play time
+    HeldEffect effect;
+    PeopleStart start;  // on pick-up, at the reference point; nullptr for none
+    // On each move: draw, or shave (counting the hurts), or (neither) clamp with the tweezers.
+    PeopleDraw draw;
+    PeopleShave shave;
+    // The model's reaction on pick-up off the first page: eye (0 for none) and sound.
+    EyeState reactionEye;
+    const char* reactionSound;
 };
 
 // Indexed by tool number - 1.
 constexpr ToolInfo kToolInfo[kToolCount] = {
-    {1, "PickTowelMusic", "TowelMusic"},
-    {1, "PickTowelMusic", "UseBathFlowerMusic"},
-    {1, "PickShowerHeadMusic", "UseShowerHeadMusic"},
-    {2, "PickFoamMusic", "UseFoamMusic"},
-    {2, "PickTowelMusic", "TowelMusic"},
-    {3, "PickRazorMusic", kRazorSound},
-    {3, "PickShaverMusic", "UseShaverMusic"},
-    {3, "PickUnplugMusic", nullptr},
-    {4, "PickTowelMusic", "TowelMusic"},
-    {4, "PickOintmentMusic", "UseOintmentMusic"},
-    {4, "PickAfterShaveMusic", "UseAfterShaveMusic"},
+    {1, "PickTowelMusic", "TowelMusic", HeldEffect::None, &People::startRemoveBubble,
+     &People::drawRemoveUngentAndShave, nullptr, EyeState(0), nullptr},
+    {1, "PickTowelMusic", "UseBathFlowerMusic", HeldEffect::None, &People::startDrawBubble,
+     &People::drawHubble, nullptr, EyeState(0), nullptr},
+    {1, "PickShowerHeadMusic", "UseShowerHeadMusic", HeldEffect::Spray,
+     &People::startWaterRemoveBubble, &People::drawWaterRemoveBubble, nullptr, EyeState(0),
+     nullptr},
+    {2, "PickFoamMusic", "UseFoamMusic", HeldEffect::None, &People::startAddForm,
+     &People::drawAddForm, nullptr, kEyeR, "OhMusic"},
+    {2, "PickTowelMusic", "TowelMusic", HeldEffect::Steam, &People::startRemoveBubble,
+     &People::drawRemoveUngentAndShave, nullptr, kEyeL, "YeahMusic"},
+    {3, "PickRazorMusic", kRazorSound, HeldEffect::None, &People::startRemoveBeard, nullptr,
+     &People::drawRemoveBeard, EyeState(0), "NoMusic"},
+    {3, "PickShaverMusic", "UseShaverMusic", HeldEffect::None, &People::startRemoveBeard2, nullptr,
+     &People::drawRemoveBeard2, EyeState(0), nullptr},
+    {3, "PickUnplugMusic", nullptr, HeldEffect::None, nullptr, nullptr, nullptr, EyeState(0),
+     nullptr},
+    {4, "PickTowelMusic", "TowelMusic", HeldEffect::Steam, &People::startRemoveBubble,
+     &People::drawRemoveAllTypesBubble, nullptr, kEyeR, "NiceMusic"},
+    {4, "PickOintmentMusic", "UseOintmentMusic", HeldEffect::None, &People::startMoveUnguent,
+     &People::drawUnguent, nullptr, EyeState(0), nullptr},
+    {4, "PickAfterShaveMusic", "UseAfterShaveMusic", HeldEffect::None, &People::startShaveAfter,
+     &People::drawShaveAfter, nullptr, EyeState(0), nullptr},
 };
 
 const ToolInfo* infoFor(const Tool* tool) {
@@ -264,58 +276,31 @@ void GameLayer::checkSelectTool(const Vec2& point) {
     m_heldImage->setPosition(position);
     const Vec2 r = getReferencePoint();
 
-    switch (tool->toolId) {
-        case kShowerHead: {
-            engine::Sprite* spray = engine::Sprite::createWithSpriteFrameName("spray_water_1.png");
-            spray->setPosition(-220, 600);
-            m_heldImage->addChild(spray, -1);
-            engine::Animation* water = engine::Animation::create();
-            engine::SpriteFrameCache& frames = engine::SpriteFrameCache::getInstance();
-            for (int frame = 1; frame <= 3; ++frame) {
-                char name[32];
-                std::snprintf(name, sizeof(name), "spray_water_%d.png", frame);
-                if (engine::SpriteFrame* f = frames.getSpriteFrameByName(name)) {
-                    water->addSpriteFrame(f);
-                }
+    const ToolInfo* info = infoFor(tool);
+    if (info && info->effect == HeldEffect::Spray) {
+        engine::Sprite* spray = engine::Sprite::createWithSpriteFrameName("spray_water_1.png");
+        spray->setPosition(-220, 600);
+        m_heldImage->addChild(spray, -1);
+        engine::Animation* water = engine::Animation::create();
+        engine::SpriteFrameCache& frames = engine::SpriteFrameCache::getInstance();
+        for (int frame = 1; frame <= 3; ++frame) {
+            char name[32];
+            std::snprintf(name, sizeof(name), "spray_water_%d.png", frame);
+            if (engine::SpriteFrame* f = frames.getSpriteFrameByName(name)) {
+                water->addSpriteFrame(f);
             }
-            water->setDelayPerUnit(0.1f);
-            spray->runAction(engine::Animate::create(water));
-            m_people->startWaterRemoveBubble(r);
-            break;
         }
-        case kSteamTowel:
-        case kSteamTowel2: {
-            engine::ParticleSystem* steam = engine::ParticleSystem::create("steam.plist");
-            steam->setAutoRemoveOnFinish(true);
-            const engine::Size size = m_heldImage->getContentSize();
-            steam->setPosition(size.width * 0.5f, size.height * 0.5f);
-            m_heldImage->addChild(steam, 0);
-            m_people->startRemoveBubble(r);
-            break;
-        }
-        case kTowel:
-            m_people->startRemoveBubble(r);
-            break;
-        case kBathFlower:
-            m_people->startDrawBubble(r);
-            break;
-        case kFoam:
-            m_people->startAddForm(r);
-            break;
-        case kRazor:
-            m_people->startRemoveBeard(r);
-            break;
-        case kShaver:
-            m_people->startRemoveBeard2(r);
-            break;
-        case kOintment:
-            m_people->startMoveUnguent(r);
-            break;
-        case kAfterShave:
-            m_people->startShaveAfter(r);
-            break;
-        default:
-            break;
+        water->setDelayPerUnit(0.1f);
+        spray->runAction(engine::Animate::create(water));
+    } else if (info && info->effect == HeldEffect::Steam) {
+        engine::ParticleSystem* steam = engine::ParticleSystem::create("steam.plist");
+        steam->setAutoRemoveOnFinish(true);
+        const engine::Size size = m_heldImage->getContentSize();
+        steam->setPosition(size.width * 0.5f, size.height * 0.5f);
+        m_heldImage->addChild(steam, 0);
+    }
+    if (info && info->start) {
+        (m_people->*info->start)(r);
     }
     playPickToolMusic(tool);
     playPeopleMusic();
@@ -325,40 +310,16 @@ void GameLayer::dragSelectedTool(const Vec2& r) {
     if (!m_selectedTool) {
         return;
     }
-    switch (m_selectedTool->toolId) {
-        case kTowel:
-        case kSteamTowel:
-            m_people->drawRemoveUngentAndShave(r);
-            break;
-        case kBathFlower:
-            m_people->drawHubble(r);
-            break;
-        case kShowerHead:
-            m_people->drawWaterRemoveBubble(r);
-            break;
-        case kFoam:
-            m_people->drawAddForm(r);
-            break;
-        case kRazor:
-            m_people->drawRemoveBeard(r, &hurt1, &hurt2);
-            break;
-        case kShaver:
-            m_people->drawRemoveBeard2(r, &hurt1, &hurt2);
-            break;
-        case kTweezers:
-            m_people->clampRemoveBeard(r, m_heldImage);
-            break;
-        case kSteamTowel2:
-            m_people->drawRemoveAllTypesBubble(r);
-            break;
-        case kOintment:
-            m_people->drawUnguent(r);
-            break;
-        case kAfterShave:
-            m_people->drawShaveAfter(r);
-            break;
-        default:
-            break;
+    const ToolInfo* info = infoFor(m_selectedTool);
+    if (!info) {
+        return;
+    }
+    if (info->draw) {
+        (m_people->*info->draw)(r);
+    } else if (info->shave) {
+        (m_people->*info->shave)(r, &hurt1, &hurt2);
+    } else {
+        m_people->clampRemoveBeard(r, m_heldImage);
     }
 }
 
@@ -474,24 +435,15 @@ void GameLayer::playPeopleMusic() {
         audio()->playEffect(name, false);
         return;
     }
-    switch (m_selectedTool->toolId) {
-        case kFoam:
-            m_people->playEyeAnimation(kEyeR);
-            audio()->playEffect("OhMusic", false);
-            break;
-        case kSteamTowel:
-            m_people->playEyeAnimation(kEyeL);
-            audio()->playEffect("YeahMusic", false);
-            break;
-        case kRazor:
-            audio()->playEffect("NoMusic", false);
-            break;
-        case kSteamTowel2:
-            m_people->playEyeAnimation(kEyeR);
-            audio()->playEffect("NiceMusic", false);
-            break;
-        default:
-            break;
+    const ToolInfo* info = infoFor(m_selectedTool);
+    if (!info) {
+        return;
+    }
+    if (info->reactionEye != 0) {
+        m_people->playEyeAnimation(info->reactionEye);
+    }
+    if (info->reactionSound) {
+        audio()->playEffect(info->reactionSound, false);
     }
 }
 
