@@ -20,6 +20,9 @@ public:
     virtual void step(float dt);
     // Applies the state at progress t in [0, 1].
     virtual void update(float t);
+    // Seconds of stepping from now during which the action changes nothing on screen (it
+    // only waits): 0 unless it knows better, as delays do.
+    virtual float secondsOfNoChange() const { return 0.0f; }
 
     Node* getTarget() const { return m_target; }
     int getTag() const { return m_tag; }

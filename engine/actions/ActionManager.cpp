@@ -1,6 +1,7 @@
 #include "engine/actions/ActionManager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/actions/Action.h"
 #include "engine/base/Assert.h"
@@ -110,6 +111,16 @@ void ActionManager::resumeTarget(Node* target) {
 bool ActionManager::isTargetPaused(const Node* target) const {
     auto it = m_paused.find(target);
     return it != m_paused.end() && it->second;
+}
+
+float ActionManager::secondsOfNoChange() const {
+    float least = std::numeric_limits<float>::infinity();
+    for (const Entry& e : m_entries) {
+        if (!e.removed && !isTargetPaused(e.target)) {
+            least = std::min(least, e.action->secondsOfNoChange());
+        }
+    }
+    return least;
 }
 
 void ActionManager::update(float dt) {

@@ -35,6 +35,9 @@ public:
     bool isTargetPaused(const Node* target) const;
 
     void update(float dt);
+    // Seconds of stepping from now in which no action changes anything on screen: the least
+    // Action::secondsOfNoChange of those that step; infinity when none does.
+    float secondsOfNoChange() const;
 
 private:
     struct Entry {

@@ -72,6 +72,16 @@ void Sequence::update(float t) {
     }
 }
 
+float Sequence::secondsOfNoChange() const {
+    if (m_current >= m_actions.size() ||
+        !dynamic_cast<const DelayTime*>(m_actions[m_current].get())) {
+        return 0.0f;
+    }
+    // The children are driven through update(t), so the delay's own clock does not run.
+    const float end = m_startTimes[m_current] + m_actions[m_current]->getDuration();
+    return std::max(0.0f, end - m_elapsed);
+}
+
 Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
     auto* spawn = new Spawn();
     float longest = 0.0f;

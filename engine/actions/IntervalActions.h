@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -23,6 +25,8 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
+    // What is left of a delay it is in (a call after it changes things only at its end).
+    float secondsOfNoChange() const override;
 
 private:
     std::vector<RefPtr<FiniteTimeAction>> m_actions;
@@ -56,6 +60,10 @@ public:
     void step(float dt) override;
     bool isDone() const override { return false; }
 
+    float secondsOfNoChange() const override {
+        return m_inner ? m_inner->secondsOfNoChange() : 0.0f;
+    }
+
 private:
     RefPtr<ActionInterval> m_inner;
 };
@@ -78,6 +86,7 @@ class DelayTime : public ActionInterval {
 public:
     static DelayTime* create(float duration);
     void update(float) override {}
+    float secondsOfNoChange() const override { return std::max(0.0f, m_duration - m_elapsed); }
 };
 
 class MoveBy : public ActionInterval {

@@ -2,6 +2,9 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Assert.h"
@@ -9,6 +12,7 @@
 #include "engine/base/Mat4.h"
 #include "engine/director/GLView.h"
 #include "engine/director/TransitionFade.h"
+#include "engine/events/NotificationCenter.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/input/TouchTracker.h"
@@ -200,6 +204,7 @@ void Director::reset() {
     m_totalFrames = 0;
     m_deltaTime = 0.0f;
     m_clearColor = Color4F::BLACK;
+    requestFrame();
     startAnimation();
 }
 
@@ -208,7 +213,7 @@ void Director::runOnEngineThread(std::function<void()> fn) {
     m_queue.push_back(std::move(fn));
 }
 
-void Director::runQueuedFunctions() {
+bool Director::runQueuedFunctions() {
     std::vector<std::function<void()>> queue;
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
@@ -218,21 +223,53 @@ void Director::runQueuedFunctions() {
     for (auto& fn : queue) {
         fn();
     }
+    return !queue.empty();
+}
+
+double Director::secondsUntilFrameCanDiffer() {
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        if (!m_queue.empty()) {
+            return 0.0;
+        }
+    }
+    if (!m_animating && !m_purgePending) {
+        return std::numeric_limits<double>::infinity();
+    }
+    if (m_frameRequested.load(std::memory_order_relaxed) || m_nextScene || m_purgePending ||
+        NotificationCenter::getInstance().getPostCount() != m_notificationsSeen) {
+        return 0.0;
+    }
+    return std::min(static_cast<double>(m_actionManager->secondsOfNoChange()),
+                    m_scheduler->secondsUntilNextFiring());
 }
 
 void Director::mainLoop(float dt) {
     m_deltaTime = dt;
-    runQueuedFunctions();
+    m_drewLastFrame = false;
+    bool changed = runQueuedFunctions();
     if (m_purgePending) {
         purge();
     } else if (m_animating) {
+        // An action that only waits changes something once its wait ends within this step.
+        // (with room for the actions' own rounding of their end).
+        changed = m_actionManager->secondsOfNoChange() <= dt + 1e-3f || changed;
         m_scheduler->update(dt);
+        changed = m_scheduler->getFiredInLastUpdate() > 0 || changed;
         m_actionManager->update(dt);
         if (m_nextScene) {
             setNextScene();
+            changed = true;
         }
-        if (m_screenDrawing && m_runningScene) {
+        // Asked for (or a notification posted) before or during this step; whatever comes
+        // while drawing is for the next.
+        changed = m_frameRequested.exchange(false, std::memory_order_relaxed) || changed;
+        const unsigned long long posts = NotificationCenter::getInstance().getPostCount();
+        changed = posts != m_notificationsSeen || changed;
+        m_notificationsSeen = posts;
+        if (m_screenDrawing && m_runningScene && (changed || !m_drawsOnlyChangedFrames)) {
             drawScene();
+            m_drewLastFrame = true;
         }
         ++m_totalFrames;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -74,6 +75,25 @@ public:
     // Thread-safe: fn runs on the engine thread at the start of the next frame step.
     void runOnEngineThread(std::function<void()> fn);
 
+    // Thread-safe: the next frame may look different from the last one drawn. Input,
+    // notifications, canvases drawn into and labels given new text call it; so may anything
+    // else that changes the screen from outside a timer, an action or a queued function.
+    void requestFrame() { m_frameRequested.store(true, std::memory_order_relaxed); }
+    // Seconds of frame time until a frame step can change the screen: 0 when a frame was
+    // requested, work is queued, a scene change is pending, an action runs or a timer fires on
+    // every update; otherwise until the next timer fires; infinity when nothing will change by
+    // itself (also while animation is stopped, unless work is queued). A host may run no frame
+    // step before then unless input or another request comes, as long as its steps carry the
+    // whole time that passed (timers keep their times).
+    double secondsUntilFrameCanDiffer();
+    // Off (the default): mainLoop draws the screen in every step. On: only in steps that ran
+    // something that can change it (a request, queued work, a timer, an action, a scene
+    // change) and in the first step after reset(); the screen keeps the last frame drawn.
+    void setDrawsOnlyChangedFrames(bool enabled) { m_drawsOnlyChangedFrames = enabled; }
+    bool isDrawingOnlyChangedFrames() const { return m_drawsOnlyChangedFrames; }
+    // Whether the last mainLoop drew the screen (a host presents only then).
+    bool didDrawLastFrame() const { return m_drewLastFrame; }
+
     // The screen: the framebuffer object the running scene draws into (0 for a window's
     // default framebuffer). mainLoop draws it only while screen drawing is on (default on).
     void setScreenFramebuffer(unsigned int framebuffer) { m_screenFramebuffer = framebuffer; }
@@ -120,7 +140,8 @@ private:
     void setNextScene();
     void purge();
     void transitionFinished(TransitionFade* transition, Scene* inScene);
-    void runQueuedFunctions();
+    // Whether any function ran.
+    bool runQueuedFunctions();
 
     std::unique_ptr<Scheduler> m_scheduler;
     std::unique_ptr<ActionManager> m_actionManager;
@@ -152,6 +173,11 @@ private:
 
     std::mutex m_queueMutex;
     std::vector<std::function<void()>> m_queue;
+
+    std::atomic<bool> m_frameRequested{true};
+    unsigned long long m_notificationsSeen = 0;
+    bool m_drawsOnlyChangedFrames = false;
+    bool m_drewLastFrame = false;
 };
 
 }  // namespace engine

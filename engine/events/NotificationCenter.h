@@ -28,6 +28,8 @@ public:
     int removeAllObservers(void* target);
     bool hasObserver(void* target, const std::string& name) const;
     void postNotification(const std::string& name, Ref* object = nullptr);
+    // Counts the posts so far: the director draws again after one.
+    unsigned long long getPostCount() const { return m_generation; }
 
 private:
     struct Observer {

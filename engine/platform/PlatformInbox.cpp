@@ -36,6 +36,7 @@ void PlatformInbox::resize(int width, int height) {
                                             static_cast<float>(m_area.height));
     // GL counts rows from the bottom.
     director->setScreenFrameOrigin(m_area.x, height - m_area.y - m_area.height);
+    director->requestFrame();
 }
 
 void PlatformInbox::frame(double dt) {
@@ -72,11 +73,13 @@ void PlatformInbox::touch(TouchPhase phase, int id, float x, float y) {
     }
     const Vec2 framePoint(x - static_cast<float>(m_area.x), y - static_cast<float>(m_area.y));
     Director* director = Director::getInstance();
+    director->requestFrame();
     director->getTouchTracker()->handle(
         phase, id, framePoint, director->getOpenGLView()->convertFramePointToWorld(framePoint));
 }
 
 void PlatformInbox::key(KeypadKey key) {
+    Director::getInstance()->requestFrame();
     Director::getInstance()->getKeypadDispatcher()->dispatchKeypadMessage(key);
 }
 
@@ -106,6 +109,7 @@ void PlatformInbox::resume() {
     }
     m_paused = false;
     m_clockRestarts = true;
+    Director::getInstance()->requestFrame();
     if (Application* application = Application::getInstance()) {
         application->applicationWillEnterForeground();
     }
@@ -149,6 +153,7 @@ void PlatformInbox::contextRestored() {
     director->setGLDefaultValues();
     m_hadContext = true;
     m_contextLost = false;
+    director->requestFrame();
     m_contextUncertain = false;
     if (replacesAContext) {
         director->setClearColor(Color4F::BLACK);

@@ -23,6 +23,9 @@ enum class PausedContext { Kept, MayBeLost };
 // the context still current, contextRestored) need the host's context current. One inbox at
 // a time: it drives the director, the application and the notification centre singletons.
 //
+// Input, a resize, a resume and a new context each ask the director for a frame
+// (Director::requestFrame), so a host that draws only frames that can differ draws after them.
+//
 // A typical host:
 //   inbox.contextRestored();        // its first context is current: the graphics are loaded
 //   inbox.resize(width, height);    // before the application launches: it reads the frame

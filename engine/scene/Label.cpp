@@ -46,6 +46,7 @@ void Label::setString(const std::string& text) {
     }
     m_text = text;
     updateLayout();
+    Director::getInstance()->requestFrame();
 }
 
 void Label::setFontName(const std::string& fontNameOrFile) {

@@ -1,6 +1,7 @@
 #include "engine/scene/RenderTexture.h"
 
 #include "engine/base/Log.h"
+#include "engine/director/Director.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/events/Notifications.h"
 #include "engine/io/FileUtils.h"
@@ -68,6 +69,7 @@ void RenderTexture::end() {
     // Drawing into another canvas nested inside counts too: that can only err towards drawing.
     if (QuadRenderer::getInstance().getDrawSerial() != m_drawMark) {
         m_holdsSomething = true;
+        Director::getInstance()->requestFrame();
     }
 }
 
@@ -95,6 +97,7 @@ void RenderTexture::clear(float r, float g, float b, float a) {
     m_frameBuffer->clear(Color4F{r, g, b, a});
     m_holdsSomething = r != 0.0f || g != 0.0f || b != 0.0f || a != 0.0f;
     m_drawMark = QuadRenderer::getInstance().getDrawSerial();
+    Director::getInstance()->requestFrame();
 }
 
 RefPtr<Image> RenderTexture::readImage() {

@@ -1,6 +1,7 @@
 #include "engine/scheduler/Scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -101,6 +102,7 @@ bool Scheduler::isTargetPaused(void* target) const {
 
 void Scheduler::update(float dt) {
     m_updating = true;
+    m_firedInLastUpdate = 0;
     // Index loop: callbacks may append timers (they are marked fresh and skipped). Timers are
     // only freed in removeMarked(), after the loop, so `timer` stays valid throughout.
     for (size_t i = 0; i < m_timers.size(); ++i) {
@@ -136,10 +138,33 @@ void Scheduler::update(float dt) {
     removeMarked();
 }
 
+double Scheduler::secondsUntilNextFiring() const {
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const Timer* timer : m_timers) {
+        if (timer->removed || isTargetPaused(timer->target)) {
+            continue;
+        }
+        // The same rule as update(): every update once the delay is over, or at the first
+        // firing time plus whole intervals.
+        double nextFire = timer->delay;
+        if (timer->interval == 0.0) {
+            if (timer->timesFired > 0) {
+                return 0.0;
+            }
+        } else {
+            const double firstFire = timer->delay > 0.0 ? timer->delay : timer->interval;
+            nextFire = firstFire + timer->interval * timer->timesFired;
+        }
+        soonest = std::min(soonest, std::max(0.0, nextFire - timer->elapsed - kTimeEpsilon));
+    }
+    return soonest;
+}
+
 void Scheduler::fire(Timer& timer, double fireTime) {
     const double sinceLast = fireTime - timer.lastFireTime;
     timer.lastFireTime = fireTime;
     ++timer.timesFired;
+    ++m_firedInLastUpdate;
     if (timer.repeat != REPEAT_FOREVER && timer.timesFired > timer.repeat) {
         timer.removed = true;
     }

@@ -45,6 +45,13 @@ public:
 
     void update(float dt);
 
+    // Seconds of frame time from now until the next update that fires a timer: 0 when a timer
+    // fires on every update, infinity when none is left to fire. Paused targets' timers wait
+    // for their resume and do not count.
+    double secondsUntilNextFiring() const;
+    // How many timer callbacks the last update ran.
+    int getFiredInLastUpdate() const { return m_firedInLastUpdate; }
+
 private:
     struct Timer {
         void* target = nullptr;
@@ -68,6 +75,7 @@ private:
     std::vector<Timer*> m_timers;                     // in scheduling order
     std::unordered_map<void*, bool> m_pausedTargets;  // targets with timers: paused or not
     bool m_updating = false;
+    int m_firedInLastUpdate = 0;
 };
 
 }  // namespace engine

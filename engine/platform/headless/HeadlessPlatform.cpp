@@ -112,7 +112,9 @@ void HeadlessPlatform::step(int frames) {
         director->setScreenDrawingEnabled(draw);
         m_inbox.frame(FRAME_TIME);
         m_time += FRAME_TIME;
-        m_lastStepDrawn = draw && director->isAnimating() && director->getRunningScene();
+        // A director that draws only changed frames may have left the last one on screen: a
+        // read then draws it again rather than trust it.
+        m_lastStepDrawn = draw && director->didDrawLastFrame();
     }
 }
 

@@ -71,12 +71,19 @@ bool SdlEventTranslator::handle(const SDL_Event& event, PlatformInbox& inbox) {
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     goBackground(inbox);
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     goForeground(inbox);
+                    m_exposed = true;
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    m_exposed = true;
                     break;
                 case SDL_WINDOWEVENT_CLOSE:
                     return false;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <map>
+#include <utility>
 
 #include "engine/platform/FrameFit.h"
 
@@ -30,10 +31,10 @@ SdlWindowView fitSurfaceArea(const FrameArea& area, int width, int height);
 // press on a bar beside the shown area is ignored. A press while the app is in the background
 // (an unfocused window, whose focus may come after the click) resumes it first, so the click
 // that brings the window back is a touch. Escape, Backspace and the Android back
-// key are the back key, the menu key and F1 the menu key (repeats skipped). Minimising, losing
-// the focus or the system's will-enter-background pause the app; restoring, the focus back or
-// did-enter-foreground resume it (the inbox cancels the fingers still down at a pause, and
-// this forgets them). Closing the window asks to quit.
+// key are the back key, the menu key and F1 the menu key (repeats skipped). Minimising, hiding,
+// losing the focus or the system's will-enter-background pause the app; restoring, showing,
+// the focus back or did-enter-foreground resume it (the inbox cancels the fingers still down at a
+// pause, and this forgets them). Closing the window asks to quit.
 class SdlEventTranslator {
 public:
     // zoom: window pixels per surface pixel; the surface is width x height pixels, all of it
@@ -45,6 +46,9 @@ public:
 
     // False when the event asks the app to quit.
     bool handle(const SDL_Event& event, PlatformInbox& inbox);
+    // Whether the window was shown, uncovered or resized since the last call: its picture must
+    // be put up again even without a new frame.
+    bool takeExposed() { return std::exchange(m_exposed, false); }
 
 private:
     void goBackground(PlatformInbox& inbox);
@@ -57,6 +61,7 @@ private:
     SdlWindowView m_view;
     bool m_mouseDown = false;
     bool m_inBackground = false;
+    bool m_exposed = true;
     std::map<SDL_FingerID, int> m_fingers;
     int m_nextFingerId = 1;
 };

@@ -118,6 +118,7 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const Options& options) {
         return nullptr;
     }
     Director::getInstance()->setScreenFramebuffer(window->m_screen->getName());
+    Director::getInstance()->setDrawsOnlyChangedFrames(true);
     window->m_inbox.contextRestored();
     window->m_inbox.resize(frameWidth, frameHeight);
     window->updateView();
@@ -125,6 +126,7 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const Options& options) {
 }
 
 SdlWindow::~SdlWindow() {
+    Director::getInstance()->setDrawsOnlyChangedFrames(false);
     m_screen.reset();
     if (m_impl) {
         if (m_impl->context) {
@@ -174,7 +176,7 @@ void SdlWindow::toggleFullScreen() {
 bool SdlWindow::runFrame() {
     SDL_Event event;
     bool open = true;
-    while (SDL_PollEvent(&event)) {
+    auto handle = [&] {
         // The window's own business; the game hears of neither.
         if (event.type == SDL_KEYDOWN && !event.key.repeat && event.key.keysym.sym == SDLK_F11) {
             toggleFullScreen();
@@ -183,6 +185,16 @@ bool SdlWindow::runFrame() {
             updateView();
         }
         open = m_impl->events.handle(event, m_inbox) && open;
+    };
+    // While nothing can change, the first event is waited for, up to when something can.
+    if (m_wait > 0.0) {
+        const int ms = static_cast<int>(std::ceil(m_wait * 1000.0));
+        if (SDL_WaitEventTimeout(&event, std::max(ms, 1)) == 1) {
+            handle();
+        }
+    }
+    while (SDL_PollEvent(&event)) {
+        handle();
     }
     if (!open) {
         return false;
@@ -194,7 +206,17 @@ bool SdlWindow::runFrame() {
         director->mainLoop(0.0f);
         return false;
     }
-    present();
+    const bool exposed = m_impl->events.takeExposed();
+    // A paused (minimised, hidden) window shows nothing new.
+    if (director->didDrawLastFrame() || (exposed && !m_inbox.isPaused())) {
+        present();
+    }
+    const double until = director->secondsUntilFrameCanDiffer();
+    if (until > 0.0) {
+        m_wait = std::min(until, kLongestIdleWait);
+        return true;
+    }
+    m_wait = 0.0;
     // Vsync normally paces us; without it, sleep out the rest of the frame.
     const double spent = Clock::monotonicSeconds() - frameStart;
     const double interval = director->getAnimationInterval();

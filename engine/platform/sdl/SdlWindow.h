@@ -57,7 +57,14 @@ public:
     // One turn of the loop: every pending event into the inbox, one frame by the wall clock,
     // the frame shown and, without vsync, the rest of the frame interval slept. False, with
     // nothing drawn, once the window was asked to close or the director ended.
+    //
+    // The director draws only frames that can differ from the last (setDrawsOnlyChangedFrames)
+    // and the window shows only those (and its picture again when uncovered). When the next
+    // frame cannot differ, the next turn first waits for an event, or until something can
+    // change, or kLongestIdleWait: frames stay shorter than the inbox's longest step, so the
+    // game's clock keeps the wall clock's time and timers theirs. Paused, it draws nothing.
     bool runFrame();
+    static constexpr double kLongestIdleWait = 0.2;
     // Scales the drawn surface into the window and swaps (vsync when available).
     void present();
 
@@ -74,6 +81,7 @@ private:
     int m_frameWidth = 0;
     int m_frameHeight = 0;
     float m_zoom = 1.0f;
+    double m_wait = 0.0;  // before the next turn's events, in seconds
 };
 
 }  // namespace engine

@@ -2,17 +2,23 @@
 
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
 #include "engine/director/Director.h"
 #include "engine/director/TransitionFade.h"
+#include "engine/events/NotificationCenter.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/HeadlessTestFixture.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/LayerColor.h"
+#include "engine/scene/RenderTexture.h"
+#include "engine/scene/Sprite.h"
 
 namespace engine {
 namespace {
@@ -305,6 +311,96 @@ TEST_F(DirectorTest, AChangeBackToTheRunningSceneInOneFrameLeavesItRunning) {
         EXPECT_TRUE(a->isRunning());
         EXPECT_EQ(ticks, 2);
     }
+}
+
+// With only changed frames drawn (as the window host runs it), a step draws the screen only
+// when something in it could change the picture, and the director says how long the screen
+// will stay as it is, so that a host can sleep until then.
+TEST_F(DirectorTest, OnlyStepsThatCanChangeTheScreenDrawIt) {
+    platform->setDrawEveryFrame(true);
+    director->setDrawsOnlyChangedFrames(true);
+    RefPtr<Scene> scene(LoggedScene::create(&log, "a"));
+    start(scene.get());
+    platform->step(2);
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    RefPtr<Node> node(Node::create());
+    scene->addChild(node.get());
+    RefPtr<RenderTexture> canvas(RenderTexture::create(4, 4));
+    int calls = 0;
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        double untilBefore;       // secondsUntilFrameCanDiffer after the change, before the step
+        std::vector<bool> drawn;  // by the steps that follow
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, kNever, {false, false}},
+        {"a request (input, a resize)", [&] { director->requestFrame(); }, 0.0, {true, false}},
+        {"queued work", [&] { director->runOnEngineThread([] {}); }, 0.0, {true, false}},
+        {"a notification",
+         [] { NotificationCenter::getInstance().postNotification("n"); },
+         0.0,
+         {true, false}},
+        {"a canvas drawn into",
+         [&] {
+             canvas->begin();
+             Sprite::createWithTexture(makeTexture(1, 1, {kRed}).get())->visit();
+             canvas->end();
+         },
+         0.0,
+         {true, false}},
+        {"a timer three frames on",
+         [&] { node->scheduleOnce([&](float) { ++calls; }, 3.0f / 60.0f, "t"); },
+         3.0 / 60.0,
+         {false, false, true, false}},
+        {"a call after a delay",
+         [&] {
+             node->runAction(Sequence::create(DelayTime::create(2.0f / 60.0f),
+                                              CallFunc::create([&] { ++calls; })));
+         },
+         2.0 / 60.0,
+         {false, true, false}},
+        {"a move",
+         [&] { node->runAction(MoveBy::create(2.0f / 60.0f, Vec2(1, 0))); },
+         0.0,
+         {true, true, false}},
+        {"a scene change",
+         [&] { director->replaceScene(LoggedScene::create(&log, "b")); },
+         0.0,
+         {true, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.name == std::string("a scene change")) {
+            node->removeFromParent();
+        }
+        c.change();
+        const double until = director->secondsUntilFrameCanDiffer();
+        if (c.untilBefore == kNever) {
+            EXPECT_EQ(until, kNever);
+        } else {
+            EXPECT_NEAR(until, c.untilBefore, 1e-3);
+        }
+        for (size_t i = 0; i < c.drawn.size(); ++i) {
+            platform->step();
+            EXPECT_EQ(director->didDrawLastFrame(), c.drawn[i]) << "step " << i + 1;
+        }
+        EXPECT_EQ(director->secondsUntilFrameCanDiffer(), kNever);
+    }
+    EXPECT_EQ(calls, 2);
+
+    // A timer on every frame and a stopped animation.
+    director->getRunningScene()->scheduleUpdate();
+    EXPECT_EQ(director->secondsUntilFrameCanDiffer(), 0.0);
+    director->stopAnimation();
+    EXPECT_EQ(director->secondsUntilFrameCanDiffer(), kNever);
+    platform->step();
+    EXPECT_FALSE(director->didDrawLastFrame());
+    director->startAnimation();
+    director->getRunningScene()->unscheduleUpdate();
+    director->setDrawsOnlyChangedFrames(false);
+    platform->step();
+    EXPECT_TRUE(director->didDrawLastFrame()) << "every frame drawn again";
 }
 
 }  // namespace
