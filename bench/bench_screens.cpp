@@ -399,6 +399,8 @@ public:
         if (!layer<MenuLayer>()) {
             return fail("not home again");
         }
+        // The photo may still be on its way to the disk (virtual time runs ahead here).
+        BackgroundWork::waitUntilIdle();
         std::filesystem::remove_all(m_work / "album");
         return true;
     }
