@@ -1,4 +1,5 @@
 #include "Classes/Base/GameApplication.h"
+#include "Classes/Base/SearchPaths.h"
 
 #include "Classes/Base/AudioEngine.h"
 #include "Classes/Base/Common.h"
@@ -19,9 +20,6 @@ namespace {
 
 constexpr float kDesignWidth = 768.0f;
 constexpr float kDesignHeight = 1024.0f;
-
-const char* const kSearchPaths[] = {"ImageSource", "Music",         "en.lproj",     "fonts",
-                                    "ja.lproj",    "zh-Hans.lproj", "zh-Hant.lproj"};
 
 }  // namespace
 
@@ -69,7 +67,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     view->setDesignResolutionSize(real.width, real.height);
 
     engine::FileUtils& files = engine::FileUtils::getInstance();
-    for (const char* path : kSearchPaths) {
+    for (const std::string& path : gameSearchPaths()) {
         files.addSearchPath(path);
     }
 

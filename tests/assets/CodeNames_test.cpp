@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/Base/SearchPaths.h"
 #include "engine/base/Value.h"
 #include "engine/io/FileUtils.h"
 #include "support/FailureListener.h"
@@ -202,8 +203,7 @@ protected:
     void SetUp() override {
         engine::FileUtils& files = engine::FileUtils::getInstance();
         files.setDefaultResourceRootPath(kResources);
-        files.setSearchPaths({"ImageSource", "Music", "en.lproj", "fonts", "ja.lproj",
-                              "zh-Hans.lproj", "zh-Hant.lproj"});
+        files.setSearchPaths(gameSearchPaths());
         // Frames of the atlases count as pictures: the game asks for them by name.
         for (const char* atlas : {"SparyWaterAnimation.plist"}) {
             const engine::ValueMap map = files.getValueMapFromFile(atlas);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/Base/SearchPaths.h"
 #include "engine/base/RefPtr.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Image.h"
@@ -155,8 +156,7 @@ protected:
         engine::FileUtils& files = engine::FileUtils::getInstance();
         files.setDefaultResourceRootPath(kResources);
         files.setSearchPaths({});
-        for (const char* path : {"ImageSource", "Music", "en.lproj", "fonts", "ja.lproj",
-                                 "zh-Hans.lproj", "zh-Hant.lproj"}) {
+        for (const std::string& path : gameSearchPaths()) {
             files.addSearchPath(path);
         }
     }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/Base/SearchPaths.h"
 #include "engine/io/FileUtils.h"
 
 namespace {
@@ -86,8 +87,7 @@ bool isMusic(const std::string& name) {
 void useGameSearchPaths() {
     engine::FileUtils& files = engine::FileUtils::getInstance();
     files.setDefaultResourceRootPath(kResources);
-    files.setSearchPaths({"ImageSource", "Music", "en.lproj", "fonts", "ja.lproj", "zh-Hans.lproj",
-                          "zh-Hant.lproj"});
+    files.setSearchPaths(gameSearchPaths());
 }
 
 // Sound name -> "FileName" of DoreriVEDConfig.plist's "SoundInfo", read as the game reads it;

@@ -9,6 +9,7 @@
 
 #include "Classes/Base/AudioEngine.h"
 #include "Classes/Base/Common.h"
+#include "Classes/Base/SearchPaths.h"
 #include "Classes/COM/People.h"
 #include "Classes/Depends/AppConfiger-x/AppConfiger.h"
 #include "engine/audio/RecordingAudioBackend.h"
@@ -47,8 +48,7 @@ protected:
         ASSERT_NE(s_platform, nullptr) << "no headless GL context";
         engine::FileUtils& files = engine::FileUtils::getInstance();
         files.setDefaultResourceRootPath(MOSSGROVE_SOURCE_DIR "/Resources");
-        files.setSearchPaths({"ImageSource", "Music", "en.lproj", "fonts", "ja.lproj",
-                              "zh-Hans.lproj", "zh-Hant.lproj"});
+        files.setSearchPaths(gameSearchPaths());
         m_audio = std::make_shared<engine::RecordingAudioBackend>();
         engine::SoundEngine::setBackend(m_audio);
         cpp_cgame::AppConfiger configer;
