@@ -45,9 +45,32 @@ uint32_t crc32(const uint8_t* data, size_t size) {
     return crc ^ 0xFFFFFFFFu;
 }
 
+// Walks the chunk lengths alone up to IEND: a file that cannot hold the chunks it announces is
+// reported as cut short before any checksum is looked at, as the desktop's coder does.
+bool pngChunksFit(const uint8_t* data, size_t size) {
+    if (size < 8) {
+        return false;
+    }
+    size_t offset = 8;
+    while (size - offset >= 12) {
+        const uint32_t length = readBigEndian32(data + offset);
+        if (length > size - offset - 12) {
+            return false;
+        }
+        if (std::memcmp(data + offset + 4, "IEND", 4) == 0) {
+            return true;
+        }
+        offset += 12 + length;
+    }
+    return false;
+}
+
 // Walks the chunks: each must fit in the file and match its checksum, the first must be IHDR
 // with an acceptable size, and IEND must come.
 std::string checkPngChunks(const uint8_t* data, size_t size) {
+    if (!pngChunksFit(data, size)) {
+        return "file is truncated";
+    }
     size_t offset = 8;
     bool first = true;
     while (true) {
