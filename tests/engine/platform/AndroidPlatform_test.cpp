@@ -16,6 +16,7 @@
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/io/Image.h"
+#include "engine/platform/HostRecorders.h"
 #include "engine/platform/headless/HeadlessGLContext.h"
 #include "engine/render/QuadRenderer.h"
 #include "engine/scene/Layer.h"
@@ -25,37 +26,9 @@
 namespace engine {
 namespace {
 
-using Log = std::vector<std::string>;
-
-class RecordingApplication : public Application {
-public:
-    explicit RecordingApplication(Log& log) : m_log(log) {}
-    bool applicationDidFinishLaunching() override { return true; }
-    void applicationDidEnterBackground() override { m_log.push_back("background hook"); }
-    void applicationWillEnterForeground() override { m_log.push_back("foreground hook"); }
-
-private:
-    Log& m_log;
-};
-
-class RecordingLayer : public Layer {
-public:
-    explicit RecordingLayer(Log& log) : m_log(log) {}
-    bool onTouchBegan(Touch* touch) override { return record("began", touch); }
-    void onTouchMoved(Touch* touch) override { record("moved", touch); }
-    void onTouchEnded(Touch* touch) override { record("ended", touch); }
-    void onTouchCancelled(Touch* touch) override { record("cancelled", touch); }
-
-private:
-    bool record(const char* phase, Touch* touch) {
-        char line[64];
-        std::snprintf(line, sizeof line, "%s %d (%g, %g)", phase, touch->getID(),
-                      touch->getLocation().x, touch->getLocation().y);
-        m_log.push_back(line);
-        return true;
-    }
-    Log& m_log;
-};
+using platformtest::Log;
+using platformtest::RecordingApplication;
+using platformtest::RecordingLayer;
 
 class RecordingKeys : public KeypadDelegate {
 public:
@@ -156,7 +129,7 @@ TEST_F(AndroidPlatformTest, TouchesReachALayerInWorldCoordinates) {
     surfaceCreated();
     Director* director = Director::getInstance();
     Scene* scene = Scene::create();
-    RefPtr<RecordingLayer> layer = makeRef<RecordingLayer>(log);
+    RefPtr<RecordingLayer> layer = makeRef<RecordingLayer>(log, true);
     layer->setTouchEnabled(true);
     scene->addChild(layer.get());
     director->runWithScene(scene);

@@ -13,6 +13,7 @@
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/HeadlessTestFixture.h"
+#include "engine/platform/HostRecorders.h"
 #include "engine/platform/android/AndroidPlatform.h"
 #include "engine/platform/sdl/SdlEvents.h"
 #include "engine/scene/Layer.h"
@@ -20,40 +21,9 @@
 namespace engine {
 namespace {
 
-using Log = std::vector<std::string>;
-
-// Everything a game can hear from its host, in one log.
-class RecordingApplication : public Application {
-public:
-    explicit RecordingApplication(Log& log) : m_log(log) {}
-    bool applicationDidFinishLaunching() override { return true; }
-    void applicationDidEnterBackground() override { m_log.push_back("background hook"); }
-    void applicationWillEnterForeground() override { m_log.push_back("foreground hook"); }
-
-private:
-    Log& m_log;
-};
-
-class RecordingLayer : public Layer {
-public:
-    explicit RecordingLayer(Log& log) : m_log(log) {}
-    bool onTouchBegan(Touch* touch) override { return record("began", touch); }
-    void onTouchMoved(Touch* touch) override { record("moved", touch); }
-    void onTouchEnded(Touch* touch) override { record("ended", touch); }
-    void onTouchCancelled(Touch* touch) override { record("cancelled", touch); }
-    void keyBackClicked() override { m_log.push_back("back"); }
-    void keyMenuClicked() override { m_log.push_back("menu"); }
-
-private:
-    bool record(const char* phase, Touch* touch) {
-        char line[64];
-        std::snprintf(line, sizeof line, "%s (%g, %g)", phase, touch->getLocation().x,
-                      touch->getLocation().y);
-        m_log.push_back(line);
-        return true;
-    }
-    Log& m_log;
-};
+using platformtest::Log;
+using platformtest::RecordingApplication;
+using platformtest::RecordingLayer;
 
 // The moments of one short session, as each host's system would report them.
 struct Host {

@@ -13,13 +13,15 @@
 #include "engine/input/Touch.h"
 #include "engine/platform/FrameFit.h"
 #include "engine/platform/HeadlessTestFixture.h"
+#include "engine/platform/HostRecorders.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 
 namespace engine {
 namespace {
 
-using Log = std::vector<std::string>;
+using platformtest::Log;
+using platformtest::RecordingApplication;
 
 TEST(FrameFit, TheFrameIsTheLargestCentredAreaOfThreeByFourOrTaller) {
     struct Case {
@@ -41,17 +43,6 @@ TEST(FrameFit, TheFrameIsTheLargestCentredAreaOfThreeByFourOrTaller) {
         EXPECT_EQ(fitFrame(c.width, c.height, c.fit), c.expected) << c.width << " x " << c.height;
     }
 }
-
-class RecordingApplication : public Application {
-public:
-    explicit RecordingApplication(Log& log) : m_log(log) {}
-    bool applicationDidFinishLaunching() override { return true; }
-    void applicationDidEnterBackground() override { m_log.push_back("background hook"); }
-    void applicationWillEnterForeground() override { m_log.push_back("foreground hook"); }
-
-private:
-    Log& m_log;
-};
 
 class PlatformInboxTest : public HeadlessTest {
 protected:
