@@ -36,30 +36,8 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
-display=""
-n=140
-while [ "$n" -lt 180 ] && [ -z "$display" ]; do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-        Xvfb ":$n" -screen 0 600x1000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-        xvfb_pid=$!
-        tries=0
-        while [ "$tries" -lt 50 ] && kill -0 "$xvfb_pid" 2>/dev/null; do
-            if [ "$(tr -d ' \n' 2>/dev/null <"/tmp/.X$n-lock")" = "$xvfb_pid" ] &&
-                DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
-                display=":$n"
-                break
-            fi
-            sleep 0.1
-            tries=$((tries + 1))
-        done
-        if [ -z "$display" ]; then
-            kill -TERM "$xvfb_pid" 2>/dev/null
-            wait "$xvfb_pid" 2>/dev/null
-            xvfb_pid=""
-        fi
-    fi
-    n=$((n + 1))
-done
+. "$(dirname "$0")/../tests/hosts/xvfb.sh"
+start_xvfb 140 179 600x1000 "$work"
 [ -n "$display" ] || fail "no Xvfb could be started on displays :140 to :179"
 export DISPLAY="$display"
 

@@ -71,31 +71,8 @@ bar_x=60
 screen_w=800
 screen_h=1000
 
-display=""
-n=90
-while [ "$n" -lt 130 ] && [ -z "$display" ]; do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-        Xvfb ":$n" -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp >"$work/xvfb-$n.log" 2>&1 &
-        xvfb_pid=$!
-        tries=0
-        while [ "$tries" -lt 50 ] && kill -0 "$xvfb_pid" 2>/dev/null; do
-            # The lock names the server that owns the display: ours, not one started meanwhile.
-            if [ "$(tr -d ' \n' 2>/dev/null <"/tmp/.X$n-lock")" = "$xvfb_pid" ] &&
-                DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
-                display=":$n"
-                break
-            fi
-            sleep 0.1
-            tries=$((tries + 1))
-        done
-        if [ -z "$display" ]; then
-            kill -TERM "$xvfb_pid" 2>/dev/null
-            wait "$xvfb_pid" 2>/dev/null
-            xvfb_pid=""
-        fi
-    fi
-    n=$((n + 1))
-done
+. "$(dirname "$0")/xvfb.sh"
+start_xvfb 90 129 "${screen_w}x${screen_h}" "$work"
 [ -n "$display" ] || fail "no Xvfb could be started on displays :90 to :129"
 export DISPLAY="$display"
 
