@@ -33,6 +33,23 @@ namespace engine::plist::xml {
 
 namespace {
 
+// The index of the '>' that ends the tag whose text goes on at `from` (quoted attribute values
+// may hold '>'), or the text's size when the tag never ends.
+size_t endOfTag(const std::string& text, size_t from) {
+    char quote = 0;
+    for (; from < text.size(); ++from) {
+        const char c = text[from];
+        if (quote) {
+            quote = c == quote ? 0 : quote;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            break;
+        }
+    }
+    return from;
+}
+
 // The deepest element nesting of the text, stopping early once it passes the limit. Comments,
 // CDATA sections, processing instructions and declarations do not nest; quoted attribute
 // values may hold '>' and "/>".
@@ -57,18 +74,7 @@ int maximumNesting(const std::string& text) {
             --depth;
             skipPast(">");
         } else {
-            char quote = 0;
-            size_t j = i + 1;
-            for (; j < text.size(); ++j) {
-                const char c = text[j];
-                if (quote) {
-                    quote = c == quote ? 0 : quote;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '>') {
-                    break;
-                }
-            }
+            const size_t j = endOfTag(text, i + 1);
             const bool selfClosing = j < text.size() && text[j - 1] == '/';
             if (!selfClosing && ++depth > deepest) {
                 deepest = depth;
@@ -86,18 +92,7 @@ int maximumNesting(const std::string& text) {
 // desktop) keep it. Such a run is read back from the untouched text: the names point into the
 // parsed copy at the same offsets.
 std::string wholeWhitespaceContent(const std::string& text, size_t nameEnd) {
-    char quote = 0;
-    size_t i = nameEnd;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (quote) {
-            quote = c == quote ? 0 : quote;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '>') {
-            break;
-        }
-    }
+    const size_t i = endOfTag(text, nameEnd);
     if (i >= text.size() || text[i - 1] == '/') {
         return {};
     }
