@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "engine/actions/Action.h"
 #include "engine/base/Assert.h"
@@ -13,9 +14,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) {
         return;
     }
-    const bool running = std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) {
-        return !e.removed && e.action.get() == action;
-    });
+    const bool running =
+        m_running.find([&](const Running& r) { return r.action.get() == action; }) != nullptr;
     ENGINE_ASSERT(!running, "the action is already running");
     if (running) {
         return;
@@ -23,78 +23,67 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!m_paused.count(target)) {
         m_paused[target] = paused;
     }
-    m_entries.push_back({RefPtr<Action>(action), target, false});
+    m_running.add({RefPtr<Action>(action), target});
     action->startWithTarget(target);
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     // Collect first: stopping may run code that touches the list.
     std::vector<RefPtr<Action>> stopped;
-    for (Entry& entry : m_entries) {
-        if (!entry.removed && entry.target == target) {
-            entry.removed = true;
-            stopped.push_back(entry.action);
+    m_running.removeIf([&](const Running& r) {
+        if (r.target != target) {
+            return false;
         }
-    }
+        stopped.push_back(r.action);
+        return true;
+    });
     m_paused.erase(target);
     for (auto& action : stopped) {
         action->stop();
     }
-    compact();
+    forgetIdleTargets();
 }
 
 void ActionManager::removeAction(Action* action) {
-    for (Entry& entry : m_entries) {
-        if (!entry.removed && entry.action.get() == action) {
-            entry.removed = true;
-            RefPtr<Action> keep = entry.action;
-            keep->stop();
-            break;
-        }
+    if (auto* entry = m_running.find([&](const Running& r) { return r.action.get() == action; })) {
+        RefPtr<Action> keep = (*entry)->action;
+        m_running.remove(*entry);
+        keep->stop();
     }
-    compact();
+    forgetIdleTargets();
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
-    for (Entry& entry : m_entries) {
-        if (!entry.removed && entry.target == target && entry.action->getTag() == tag) {
-            entry.removed = true;
-            RefPtr<Action> keep = entry.action;
-            keep->stop();
-            break;
-        }
+    if (auto* entry = m_running.find(
+            [&](const Running& r) { return r.target == target && r.action->getTag() == tag; })) {
+        RefPtr<Action> keep = (*entry)->action;
+        m_running.remove(*entry);
+        keep->stop();
     }
-    compact();
+    forgetIdleTargets();
 }
 
 void ActionManager::removeAllActions() {
     std::vector<RefPtr<Action>> stopped;
-    for (Entry& entry : m_entries) {
-        if (!entry.removed) {
-            entry.removed = true;
-            stopped.push_back(entry.action);
-        }
-    }
+    m_running.removeIf([&](const Running& r) {
+        stopped.push_back(r.action);
+        return true;
+    });
     m_paused.clear();
     for (auto& action : stopped) {
         action->stop();
     }
-    compact();
+    forgetIdleTargets();
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
-    for (const Entry& entry : m_entries) {
-        if (!entry.removed && entry.target == target && entry.action->getTag() == tag) {
-            return entry.action.get();
-        }
-    }
-    return nullptr;
+    const auto* entry = m_running.find(
+        [&](const Running& r) { return r.target == target && r.action->getTag() == tag; });
+    return entry ? (*entry)->action.get() : nullptr;
 }
 
 size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
-    return static_cast<size_t>(
-        std::count_if(m_entries.begin(), m_entries.end(),
-                      [&](const Entry& e) { return !e.removed && e.target == target; }));
+    return m_running.count([&](const Running& r) { return r.target == target; });
 }
 
 void ActionManager::pauseTarget(Node* target) {
@@ -115,45 +104,40 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 
 float ActionManager::secondsOfNoChange() const {
     float least = std::numeric_limits<float>::infinity();
-    for (const Entry& e : m_entries) {
-        if (!e.removed && !isTargetPaused(e.target)) {
-            least = std::min(least, e.action->secondsOfNoChange());
+    m_running.forEach([&](const Running& r) {
+        if (!isTargetPaused(r.target)) {
+            least = std::min(least, r.action->secondsOfNoChange());
         }
-    }
+    });
     return least;
 }
 
 void ActionManager::update(float dt) {
-    ++m_updateDepth;
     // Actions added during this update start stepping on the next one.
-    const size_t count = m_entries.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (m_entries[i].removed || isTargetPaused(m_entries[i].target)) {
-            continue;
+    m_running.walk([&](DispatchList<Running>::Entry& entry) {
+        if (isTargetPaused(entry->target)) {
+            return;
         }
-        RefPtr<Action> action = m_entries[i].action;
+        RefPtr<Action> action = entry->action;
         action->step(dt);
-        // The entry may have been removed (and the vector grown) while stepping.
-        if (!m_entries[i].removed && action->isDone()) {
-            m_entries[i].removed = true;
+        // Stepping may have removed the action already (and stopped it).
+        if (!entry.isRemoved() && action->isDone()) {
+            m_running.remove(entry);
             action->stop();
         }
-    }
-    --m_updateDepth;
-    compact();
+    });
+    forgetIdleTargets();
 }
 
-void ActionManager::compact() {
-    if (m_updateDepth > 0) {
+void ActionManager::forgetIdleTargets() {
+    // An update that is walking the actions comes back here when it ends.
+    if (m_running.isWalking()) {
         return;
     }
-    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
-                                   [](const Entry& e) { return e.removed; }),
-                    m_entries.end());
     for (auto it = m_paused.begin(); it != m_paused.end();) {
         const Node* target = it->first;
-        const bool hasActions = std::any_of(m_entries.begin(), m_entries.end(),
-                                            [&](const Entry& e) { return e.target == target; });
+        const bool hasActions =
+            m_running.find([&](const Running& r) { return r.target == target; }) != nullptr;
         it = hasActions || it->second ? std::next(it) : m_paused.erase(it);
     }
 }

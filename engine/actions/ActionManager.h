@@ -2,8 +2,8 @@
 
 #include <cstddef>
 #include <unordered_map>
-#include <vector>
 
+#include "engine/base/DispatchList.h"
 #include "engine/base/RefPtr.h"
 
 namespace engine {
@@ -40,16 +40,15 @@ public:
     float secondsOfNoChange() const;
 
 private:
-    struct Entry {
+    struct Running {
         RefPtr<Action> action;
         Node* target;
-        bool removed;
     };
-    void compact();
+    // Forgets the paused state of targets that neither have actions nor are paused.
+    void forgetIdleTargets();
 
-    std::vector<Entry> m_entries;  // in the order the actions were added
+    DispatchList<Running> m_running;  // in the order the actions were added
     std::unordered_map<const Node*, bool> m_paused;
-    int m_updateDepth = 0;
 };
 
 }  // namespace engine

@@ -1,7 +1,5 @@
 #include "engine/events/NotificationCenter.h"
 
-#include <algorithm>
-
 namespace engine {
 
 NotificationCenter& NotificationCenter::getInstance() {
@@ -14,63 +12,34 @@ void NotificationCenter::addObserver(void* target, NotificationCallback callback
     if (hasObserver(target, name)) {
         return;
     }
-    m_observers.push_back(std::make_unique<Observer>(
-        Observer{target, name, std::move(callback), sender, false, m_generation}));
+    m_observers.add(Observer{target, name, std::move(callback), sender});
 }
 
 void NotificationCenter::removeObserver(void* target, const std::string& name) {
-    for (const std::unique_ptr<Observer>& observer : m_observers) {
-        if (!observer->removed && observer->target == target && observer->name == name) {
-            observer->removed = true;
-        }
-    }
-    compact();
+    m_observers.removeIf([&](const Observer& o) { return o.target == target && o.name == name; });
 }
 
 int NotificationCenter::removeAllObservers(void* target) {
-    int removed = 0;
-    for (const std::unique_ptr<Observer>& observer : m_observers) {
-        if (!observer->removed && observer->target == target) {
-            observer->removed = true;
-            ++removed;
-        }
-    }
-    compact();
-    return removed;
+    return static_cast<int>(
+        m_observers.removeIf([&](const Observer& o) { return o.target == target; }));
 }
 
 bool NotificationCenter::hasObserver(void* target, const std::string& name) const {
-    return std::any_of(m_observers.begin(), m_observers.end(),
-                       [&](const std::unique_ptr<Observer>& o) {
-                           return !o->removed && o->target == target && o->name == name;
-                       });
+    return m_observers.find(
+               [&](const Observer& o) { return o.target == target && o.name == name; }) != nullptr;
 }
 
 void NotificationCenter::postNotification(const std::string& name, Ref* object) {
-    // Observers added from here on carry a newer generation and wait for the next post.
-    const unsigned long long generation = m_generation++;
-    ++m_postDepth;
-    for (size_t i = 0; i < m_observers.size(); ++i) {
-        Observer* observer = m_observers[i].get();
-        if (observer->removed || observer->generation > generation || observer->name != name) {
-            continue;
+    ++m_postCount;
+    // Observers added from here on wait for the next post; the walk keeps each callback alive
+    // while it runs, even if it removes its own observer.
+    m_observers.walk([&](DispatchList<Observer>::Entry& entry) {
+        const Observer& observer = *entry;
+        if (observer.name != name || (observer.sender && observer.sender != object)) {
+            return;
         }
-        if (observer->sender && observer->sender != object) {
-            continue;
-        }
-        observer->callback(object);
-    }
-    --m_postDepth;
-    compact();
-}
-
-void NotificationCenter::compact() {
-    if (m_postDepth > 0) {
-        return;
-    }
-    auto it = std::remove_if(m_observers.begin(), m_observers.end(),
-                             [](const std::unique_ptr<Observer>& o) { return o->removed; });
-    m_observers.erase(it, m_observers.end());
+        observer.callback(object);
+    });
 }
 
 }  // namespace engine

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
-#include <vector>
+
+#include "engine/base/DispatchList.h"
 
 namespace engine {
 
@@ -29,7 +29,7 @@ public:
     bool hasObserver(void* target, const std::string& name) const;
     void postNotification(const std::string& name, Ref* object = nullptr);
     // Counts the posts so far: the director draws again after one.
-    unsigned long long getPostCount() const { return m_generation; }
+    unsigned long long getPostCount() const { return m_postCount; }
 
 private:
     struct Observer {
@@ -37,16 +37,12 @@ private:
         std::string name;
         NotificationCallback callback;
         Ref* sender;
-        bool removed;
-        unsigned long long generation;
     };
-    void compact();
 
     // Owned here, so observers still registered when the program ends are freed with the
     // centre (a canvas kept for the whole run keeps its two observers until then).
-    std::vector<std::unique_ptr<Observer>> m_observers;
-    int m_postDepth = 0;
-    unsigned long long m_generation = 0;
+    DispatchList<Observer> m_observers;
+    unsigned long long m_postCount = 0;
 };
 
 }  // namespace engine

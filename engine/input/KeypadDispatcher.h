@@ -1,6 +1,6 @@
 #pragma once
 
-#include <vector>
+#include "engine/base/DispatchList.h"
 
 namespace engine {
 
@@ -25,14 +25,7 @@ public:
     void dispatchKeypadMessage(KeypadKey key);
 
 private:
-    struct Entry {
-        KeypadDelegate* delegate;
-        bool removed;
-    };
-    void compact();
-
-    std::vector<Entry> m_entries;
-    int m_dispatchDepth = 0;
+    DispatchList<KeypadDelegate*> m_delegates;
 };
 
 }  // namespace engine

@@ -4,67 +4,52 @@
 
 namespace engine {
 
-TouchDispatcher::~TouchDispatcher() {
-    for (Handler* handler : m_handlers) {
-        delete handler;
-    }
-}
-
 void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority,
                                           bool swallowsTouches) {
     if (!delegate || hasDelegate(delegate)) {
         return;
     }
-    m_handlers.push_back(
-        new Handler{delegate, priority, swallowsTouches, m_nextOrder++, false, {}});
+    m_handlers.add(Handler{delegate, priority, swallowsTouches, m_nextOrder++, {}});
     sortHandlers();
 }
 
 void TouchDispatcher::removeDelegate(TouchDelegate* delegate) {
-    for (Handler* handler : m_handlers) {
-        if (handler->delegate == delegate) {
-            handler->removed = true;
-            handler->claimed.clear();
+    m_handlers.removeIf([&](Handler& handler) {
+        if (handler.delegate != delegate) {
+            return false;
         }
-    }
-    compact();
+        handler.claimed.clear();
+        return true;
+    });
 }
 
 void TouchDispatcher::removeAllDelegates() {
-    for (Handler* handler : m_handlers) {
-        handler->removed = true;
-        handler->claimed.clear();
-    }
-    compact();
+    m_handlers.removeIf([](Handler& handler) {
+        handler.claimed.clear();
+        return true;
+    });
 }
 
 void TouchDispatcher::setPriority(int priority, TouchDelegate* delegate) {
-    for (Handler* handler : m_handlers) {
-        if (!handler->removed && handler->delegate == delegate) {
-            handler->priority = priority;
+    m_handlers.forEach([&](Handler& handler) {
+        if (handler.delegate == delegate) {
+            handler.priority = priority;
         }
-    }
+    });
     sortHandlers();
 }
 
 bool TouchDispatcher::hasDelegate(const TouchDelegate* delegate) const {
-    return std::any_of(m_handlers.begin(), m_handlers.end(),
-                       [&](const Handler* h) { return !h->removed && h->delegate == delegate; });
+    return m_handlers.find([&](const Handler& h) { return h.delegate == delegate; }) != nullptr;
 }
 
 void TouchDispatcher::sortHandlers() {
-    std::stable_sort(m_handlers.begin(), m_handlers.end(), [](const Handler* a, const Handler* b) {
-        if (a->priority != b->priority) {
-            return a->priority < b->priority;
+    m_handlers.sort([](const Handler& a, const Handler& b) {
+        if (a.priority != b.priority) {
+            return a.priority < b.priority;
         }
-        return a->order > b->order;
+        return a.order > b.order;
     });
-}
-
-std::vector<TouchDispatcher::Handler*> TouchDispatcher::snapshot() const {
-    // Handlers are only freed by compact(), which waits for the outermost dispatch to end, so
-    // the pointers in a snapshot stay valid while it is walked.
-    return m_handlers;
 }
 
 void TouchDispatcher::dispatch(TouchPhase phase, const std::vector<Touch*>& touches) {
@@ -79,47 +64,39 @@ void TouchDispatcher::dispatchBegan(const std::vector<Touch*>& touches) {
     if (!m_dispatchEvents) {
         return;
     }
-    ++m_dispatchDepth;
-    const std::vector<Handler*> handlers = snapshot();
+    // One walk for the whole event: a handler added while one touch is handled is asked from
+    // the next event on, not by the event's other touches.
+    Handlers::Walk handlers = m_handlers.startWalk();
     for (Touch* touch : touches) {
         RefPtr<Touch> keepAlive(touch);
-        for (Handler* handler : handlers) {
-            if (handler->removed) {
-                continue;
+        handlers.visit([&](Handlers::Entry& handler) {
+            if (!handler->delegate->onTouchBegan(touch)) {
+                return true;
             }
-            if (handler->delegate->onTouchBegan(touch)) {
-                if (!handler->removed) {
-                    handler->claimed.emplace_back(touch);
-                }
-                if (handler->swallows) {
-                    break;
-                }
+            if (!handler.isRemoved()) {
+                handler->claimed.emplace_back(touch);
             }
-        }
+            return !handler->swallows;
+        });
     }
-    --m_dispatchDepth;
-    compact();
 }
 
 void TouchDispatcher::dispatchClaimed(const std::vector<Touch*>& touches, TouchPhase phase) {
     if (!m_dispatchEvents) {
         return;
     }
-    ++m_dispatchDepth;
-    const std::vector<Handler*> handlers = snapshot();
+    Handlers::Walk handlers = m_handlers.startWalk();
     for (Touch* touch : touches) {
         RefPtr<Touch> keepAlive(touch);
-        for (Handler* handler : handlers) {
-            if (handler->removed) {
-                continue;
-            }
-            auto claim = std::find_if(handler->claimed.begin(), handler->claimed.end(),
+        handlers.visit([&](Handlers::Entry& handler) {
+            std::vector<RefPtr<Touch>>& claimed = handler->claimed;
+            auto claim = std::find_if(claimed.begin(), claimed.end(),
                                       [&](const RefPtr<Touch>& t) { return t.get() == touch; });
-            if (claim == handler->claimed.end()) {
-                continue;
+            if (claim == claimed.end()) {
+                return true;
             }
             if (phase != TouchPhase::Moved) {
-                handler->claimed.erase(claim);
+                claimed.erase(claim);
             }
             switch (phase) {
                 case TouchPhase::Began:
@@ -134,44 +111,23 @@ void TouchDispatcher::dispatchClaimed(const std::vector<Touch*>& touches, TouchP
                     handler->delegate->onTouchCancelled(touch);
                     break;
             }
-            if (handler->swallows) {
-                break;
-            }
-        }
+            return !handler->swallows;
+        });
     }
-    --m_dispatchDepth;
-    compact();
 }
 
 void TouchDispatcher::cancelAllClaimedTouches() {
-    ++m_dispatchDepth;
-    const std::vector<Handler*> handlers = snapshot();
-    for (Handler* handler : handlers) {
+    // Removed handlers are passed by: their claims were dropped as they were removed.
+    m_handlers.walk([](Handlers::Entry& handler) {
         std::vector<RefPtr<Touch>> claimed;
         claimed.swap(handler->claimed);
         for (const RefPtr<Touch>& touch : claimed) {
-            if (handler->removed) {
+            if (handler.isRemoved()) {
                 break;
             }
             handler->delegate->onTouchCancelled(touch.get());
         }
-    }
-    --m_dispatchDepth;
-    compact();
-}
-
-void TouchDispatcher::compact() {
-    if (m_dispatchDepth > 0) {
-        return;
-    }
-    auto it = std::remove_if(m_handlers.begin(), m_handlers.end(), [](Handler* h) {
-        if (h->removed) {
-            delete h;
-            return true;
-        }
-        return false;
     });
-    m_handlers.erase(it, m_handlers.end());
 }
 
 }  // namespace engine

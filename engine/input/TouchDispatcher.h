@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/base/DispatchList.h"
 #include "engine/base/RefPtr.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchPhase.h"
@@ -28,7 +29,6 @@ public:
 class TouchDispatcher {
 public:
     TouchDispatcher() = default;
-    ~TouchDispatcher();
     TouchDispatcher(const TouchDispatcher&) = delete;
     TouchDispatcher& operator=(const TouchDispatcher&) = delete;
 
@@ -55,19 +55,16 @@ private:
         int priority;
         bool swallows;
         unsigned long long order;  // registration sequence number
-        bool removed;
         std::vector<RefPtr<Touch>> claimed;
     };
+    using Handlers = DispatchList<Handler>;
 
     void dispatchBegan(const std::vector<Touch*>& touches);
     void dispatchClaimed(const std::vector<Touch*>& touches, TouchPhase phase);
     void sortHandlers();
-    void compact();
-    std::vector<Handler*> snapshot() const;
 
-    std::vector<Handler*> m_handlers;  // in asking order
+    Handlers m_handlers;  // in asking order
     unsigned long long m_nextOrder = 0;
-    int m_dispatchDepth = 0;
     bool m_dispatchEvents = true;
 };
 

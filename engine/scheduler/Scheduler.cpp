@@ -10,74 +10,48 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
-Scheduler::~Scheduler() {
-    for (Timer* timer : m_timers) {
-        delete timer;
-    }
+Scheduler::Timers::Entry* Scheduler::find(void* target, const std::string& key) {
+    return m_timers.find([&](const Timer& t) { return t.target == target && t.key == key; });
 }
 
-Scheduler::Timer* Scheduler::find(void* target, const std::string& key) {
-    for (Timer* timer : m_timers) {
-        if (!timer->removed && timer->target == target && timer->key == key) {
-            return timer;
-        }
-    }
-    return nullptr;
-}
-
-const Scheduler::Timer* Scheduler::find(void* target, const std::string& key) const {
+const Scheduler::Timers::Entry* Scheduler::find(void* target, const std::string& key) const {
     return const_cast<Scheduler*>(this)->find(target, key);
 }
 
 void Scheduler::schedule(SchedulerCallback callback, void* target, float interval,
                          unsigned int repeat, float delay, bool paused, const std::string& key) {
-    if (Timer* existing = find(target, key)) {
-        existing->removed = true;
+    if (Timers::Entry* existing = find(target, key)) {
+        m_timers.remove(*existing);
     }
     if (!m_pausedTargets.count(target)) {
         m_pausedTargets[target] = paused;
     }
-    auto* timer = new Timer();
-    timer->target = target;
-    timer->key = key;
-    timer->callback = std::move(callback);
-    timer->interval = std::max(0.0f, interval);
-    timer->delay = std::max(0.0f, delay);
-    timer->repeat = repeat;
-    timer->fresh = m_updating;
-    m_timers.push_back(timer);
-    if (!m_updating) {
-        removeMarked();
-    }
+    Timer timer;
+    timer.target = target;
+    timer.key = key;
+    timer.callback = std::move(callback);
+    timer.interval = std::max(0.0f, interval);
+    timer.delay = std::max(0.0f, delay);
+    timer.repeat = repeat;
+    m_timers.add(std::move(timer));
+    forgetTargetsWithoutTimers();
 }
 
 void Scheduler::unschedule(const std::string& key, void* target) {
-    if (Timer* timer = find(target, key)) {
-        timer->removed = true;
+    if (Timers::Entry* timer = find(target, key)) {
+        m_timers.remove(*timer);
     }
-    if (!m_updating) {
-        removeMarked();
-    }
+    forgetTargetsWithoutTimers();
 }
 
 void Scheduler::unscheduleAllForTarget(void* target) {
-    for (Timer* timer : m_timers) {
-        if (timer->target == target) {
-            timer->removed = true;
-        }
-    }
-    if (!m_updating) {
-        removeMarked();
-    }
+    m_timers.removeIf([&](const Timer& t) { return t.target == target; });
+    forgetTargetsWithoutTimers();
 }
 
 void Scheduler::unscheduleAll() {
-    for (Timer* timer : m_timers) {
-        timer->removed = true;
-    }
-    if (!m_updating) {
-        removeMarked();
-    }
+    m_timers.removeIf([](const Timer&) { return true; });
+    forgetTargetsWithoutTimers();
 }
 
 bool Scheduler::isScheduled(const std::string& key, void* target) const {
@@ -101,89 +75,81 @@ bool Scheduler::isTargetPaused(void* target) const {
 }
 
 void Scheduler::update(float dt) {
-    m_updating = true;
     m_firedInLastUpdate = 0;
-    // Index loop: callbacks may append timers (they are marked fresh and skipped). Timers are
-    // only freed in removeMarked(), after the loop, so `timer` stays valid throughout.
-    for (size_t i = 0; i < m_timers.size(); ++i) {
-        Timer* timer = m_timers[i];
-        if (timer->removed || timer->fresh || isTargetPaused(timer->target)) {
-            continue;
+    // The walk passes by timers scheduled from the callbacks, and keeps each timer's storage
+    // (its callback included) until it ends, whatever the callbacks unschedule.
+    m_timers.walk([&](Timers::Entry& entry) {
+        Timer& timer = *entry;
+        if (isTargetPaused(timer.target)) {
+            return;
         }
-        timer->elapsed += dt;
-        if (timer->interval == 0.0) {
+        timer.elapsed += dt;
+        if (timer.interval == 0.0) {
             // Every frame, once the delay (if any) has passed.
-            if (timer->timesFired == 0 && timer->elapsed + kTimeEpsilon < timer->delay) {
-                continue;
+            if (timer.timesFired == 0 && timer.elapsed + kTimeEpsilon < timer.delay) {
+                return;
             }
-            fire(*timer, timer->elapsed);
-            continue;
+            fire(entry, timer.elapsed);
+            return;
         }
         for (;;) {
-            const double firstFire = timer->delay > 0.0 ? timer->delay : timer->interval;
-            const double nextFire = firstFire + timer->interval * timer->timesFired;
-            if (timer->elapsed + kTimeEpsilon < nextFire) {
+            const double firstFire = timer.delay > 0.0 ? timer.delay : timer.interval;
+            const double nextFire = firstFire + timer.interval * timer.timesFired;
+            if (timer.elapsed + kTimeEpsilon < nextFire) {
                 break;
             }
-            fire(*timer, nextFire);
-            if (timer->removed || isTargetPaused(timer->target)) {
+            fire(entry, nextFire);
+            if (entry.isRemoved() || isTargetPaused(timer.target)) {
                 break;
             }
         }
-    }
-    for (Timer* timer : m_timers) {
-        timer->fresh = false;
-    }
-    m_updating = false;
-    removeMarked();
+    });
+    forgetTargetsWithoutTimers();
 }
 
 double Scheduler::secondsUntilNextFiring() const {
     double soonest = std::numeric_limits<double>::infinity();
-    for (const Timer* timer : m_timers) {
-        if (timer->removed || isTargetPaused(timer->target)) {
-            continue;
+    m_timers.forEach([&](const Timer& timer) {
+        if (isTargetPaused(timer.target)) {
+            return;
         }
         // The same rule as update(): every update once the delay is over, or at the first
         // firing time plus whole intervals.
-        double nextFire = timer->delay;
-        if (timer->interval == 0.0) {
-            if (timer->timesFired > 0) {
-                return 0.0;
+        double nextFire = timer.delay;
+        if (timer.interval == 0.0) {
+            if (timer.timesFired > 0) {
+                soonest = 0.0;
+                return;
             }
         } else {
-            const double firstFire = timer->delay > 0.0 ? timer->delay : timer->interval;
-            nextFire = firstFire + timer->interval * timer->timesFired;
+            const double firstFire = timer.delay > 0.0 ? timer.delay : timer.interval;
+            nextFire = firstFire + timer.interval * timer.timesFired;
         }
-        soonest = std::min(soonest, std::max(0.0, nextFire - timer->elapsed - kTimeEpsilon));
-    }
+        soonest = std::min(soonest, std::max(0.0, nextFire - timer.elapsed - kTimeEpsilon));
+    });
     return soonest;
 }
 
-void Scheduler::fire(Timer& timer, double fireTime) {
+void Scheduler::fire(Timers::Entry& entry, double fireTime) {
+    Timer& timer = *entry;
     const double sinceLast = fireTime - timer.lastFireTime;
     timer.lastFireTime = fireTime;
     ++timer.timesFired;
     ++m_firedInLastUpdate;
     if (timer.repeat != REPEAT_FOREVER && timer.timesFired > timer.repeat) {
-        timer.removed = true;
+        m_timers.remove(entry);
     }
     timer.callback(static_cast<float>(sinceLast));
 }
 
-void Scheduler::removeMarked() {
-    auto it = std::remove_if(m_timers.begin(), m_timers.end(), [](Timer* timer) {
-        if (timer->removed) {
-            delete timer;
-            return true;
-        }
-        return false;
-    });
-    m_timers.erase(it, m_timers.end());
-    // Forget the paused state of targets that have no timers left.
+void Scheduler::forgetTargetsWithoutTimers() {
+    // An update that is walking the timers comes back here when it ends.
+    if (m_timers.isWalking()) {
+        return;
+    }
     for (auto target = m_pausedTargets.begin(); target != m_pausedTargets.end();) {
-        const bool hasTimers = std::any_of(m_timers.begin(), m_timers.end(),
-                                           [&](Timer* t) { return t->target == target->first; });
+        const bool hasTimers =
+            m_timers.find([&](const Timer& t) { return t.target == target->first; }) != nullptr;
         target = hasTimers ? std::next(target) : m_pausedTargets.erase(target);
     }
 }

@@ -3,7 +3,8 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
-#include <vector>
+
+#include "engine/base/DispatchList.h"
 
 namespace engine {
 
@@ -25,7 +26,6 @@ public:
     static constexpr unsigned int REPEAT_FOREVER = 0xffffffffu;
 
     Scheduler() = default;
-    ~Scheduler();
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
 
@@ -63,18 +63,17 @@ private:
         unsigned int timesFired = 0;
         double elapsed = 0.0;       // since scheduling
         double lastFireTime = 0.0;  // elapsed at the last firing (or 0)
-        bool removed = false;
-        bool fresh = true;  // scheduled during the current update
     };
+    using Timers = DispatchList<Timer>;
 
-    Timer* find(void* target, const std::string& key);
-    const Timer* find(void* target, const std::string& key) const;
-    void removeMarked();
-    void fire(Timer& timer, double fireTime);
+    Timers::Entry* find(void* target, const std::string& key);
+    const Timers::Entry* find(void* target, const std::string& key) const;
+    // Forgets the paused state of targets that have no timers left.
+    void forgetTargetsWithoutTimers();
+    void fire(Timers::Entry& timer, double fireTime);
 
-    std::vector<Timer*> m_timers;                     // in scheduling order
+    Timers m_timers;                                  // in scheduling order
     std::unordered_map<void*, bool> m_pausedTargets;  // targets with timers: paused or not
-    bool m_updating = false;
     int m_firedInLastUpdate = 0;
 };
 
