@@ -20,13 +20,8 @@ constexpr float kPopSeconds = 0.3f;
 }  // namespace
 
 Dialog* Dialog::create(const engine::Size& dialogSize, void* userData, int buttonCount) {
-    auto* dialog = new Dialog();
-    if (!dialog->initWithSize(dialogSize, userData, buttonCount)) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return engine::createdOrNull(new Dialog(), &Dialog::initWithSize, dialogSize, userData,
+                                 buttonCount);
 }
 
 engine::MenuItemSprite* Dialog::makeButton(const std::string& fileName, int marker,

@@ -35,13 +35,7 @@ engine::Scene* MenuLayer::scene() {
 }
 
 MenuLayer* MenuLayer::create() {
-    auto* layer = new MenuLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createdOrNull(new MenuLayer(), &MenuLayer::init);
 }
 
 bool MenuLayer::init() {

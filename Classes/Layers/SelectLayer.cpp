@@ -36,13 +36,7 @@ engine::Scene* SelectLayer::scene() {
 }
 
 SelectLayer* SelectLayer::create() {
-    auto* layer = new SelectLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createdOrNull(new SelectLayer(), &SelectLayer::init);
 }
 
 bool SelectLayer::init() {

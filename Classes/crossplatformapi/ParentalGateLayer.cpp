@@ -127,13 +127,8 @@ void ParentalGateLayer::setBackKeyRoute(std::function<void(engine::Ref*, bool)> 
 }
 
 ParentalGateLayer* ParentalGateLayer::create(std::function<void()> onPassed) {
-    auto* layer = new ParentalGateLayer();
-    if (!layer->initWithCallback(std::move(onPassed))) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createdOrNull(new ParentalGateLayer(), &ParentalGateLayer::initWithCallback,
+                                 std::move(onPassed));
 }
 
 bool ParentalGateLayer::initWithCallback(std::function<void()> onPassed) {

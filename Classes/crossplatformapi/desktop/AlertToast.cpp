@@ -11,13 +11,7 @@ constexpr float kHeightFraction = 0.25f;
 }  // namespace
 
 AlertToast* AlertToast::create(const std::string& text) {
-    auto* toast = new AlertToast();
-    if (!toast->initWithText(text)) {
-        toast->release();
-        return nullptr;
-    }
-    toast->autorelease();
-    return toast;
+    return engine::createdOrNull(new AlertToast(), &AlertToast::initWithText, text);
 }
 
 bool AlertToast::initWithText(const std::string& text) {
