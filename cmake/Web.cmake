@@ -100,7 +100,8 @@ if(MOSSGROVE_BUILD_TESTS)
     # The tests' main with its failure listener, as in the native test binaries.
     add_library(web_test_support STATIC ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp
         ${CMAKE_SOURCE_DIR}/tests/support/FailureListener.cpp
-        ${CMAKE_SOURCE_DIR}/tests/support/AssertionRecorder.cpp)
+        ${CMAKE_SOURCE_DIR}/tests/support/AssertionRecorder.cpp
+        ${CMAKE_SOURCE_DIR}/tests/support/Scratch.cpp)
     target_include_directories(web_test_support PUBLIC ${CMAKE_SOURCE_DIR}/tests)
     target_link_libraries(web_test_support PUBLIC engine_base web_gtest)
 

@@ -20,6 +20,7 @@
 #include "engine/base/Value.h"
 #include "engine/io/FileUtils.h"
 #include "support/FailureListener.h"
+#include "support/Scratch.h"
 
 namespace {
 
@@ -341,8 +342,7 @@ TEST_F(CodeNames, EveryNameTheCodeSpellsOrFormsIsInResources) {
 // The scanner itself: names in comments and raw strings are not names the code uses, escapes
 // and character literals do not derail it.
 TEST(CodeNamesScanner, SkipsCommentsAndRawStringsAndKeepsLines) {
-    const fs::path file =
-        fs::path(::testing::TempDir()) / ("scan_probe_" + std::to_string(::getpid()) + ".cpp");
+    const fs::path file = fs::path(testsupport::scratchFolder("scan_probe")) / "probe.cpp";
     std::ofstream(file) << "// \"commented.png\"\n"
                            "const char* a = \"first.png\"; /* \"block.png\"\n"
                            "*/ char q = '\"'; const char* b = \"say \\\"hi\\\"\";\n"

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +12,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/io/Image.h"
+#include "support/Scratch.h"
 #include "support/ScreenshotProbe.h"
 
 namespace hosttest {
@@ -34,9 +34,9 @@ inline bool fileExists(const std::string& path) {
     return std::filesystem::exists(path);
 }
 
-// One run of mossgrove_test_host in a fresh folder of its own (named after the test process,
-// so that test runs of several trees at once keep apart): `script` (when not empty) is
-// written there as "run.script", and the run's standard output and error are kept.
+// One run of mossgrove_test_host in a fresh scratch folder of its own (kept only when the test
+// fails): `script` (when not empty) is written there as "run.script", and the run's standard
+// output and error are kept.
 struct HostRun {
     std::string directory;
     int exitCode = -1;
@@ -49,11 +49,7 @@ struct HostRun {
 
     static HostRun prepare(const std::string& name, const std::string& script = "") {
         HostRun run;
-        const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
-                                          ("hosts_" + name + "_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        run.directory = dir.string();
+        run.directory = testsupport::scratchFolder("hosts_" + name);
         if (!script.empty()) {
             std::ofstream(run.scriptPath()) << script;
         }

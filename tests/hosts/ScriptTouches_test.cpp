@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "hosts/HeadlessHost.h"
+#include "support/Scratch.h"
 
 namespace {
 
@@ -66,10 +66,7 @@ private:
 };
 
 std::vector<TouchEvent> touchesOf(const std::string& name, const std::string& script) {
-    const std::filesystem::path dir =
-        std::filesystem::path(::testing::TempDir()) / (name + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const std::filesystem::path dir = testsupport::scratchFolder(name);
     std::ofstream(dir / "run.script") << script;
     mossgrove::HostOptions options;
     options.headless = true;

@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 
+#include "Scratch.h"
 #include "engine/base/Log.h"
 
 namespace testsupport {
@@ -48,7 +49,7 @@ public:
         s.testRunning = true;
     }
 
-    void OnTestEnd(const ::testing::TestInfo&) override {
+    void OnTestEnd(const ::testing::TestInfo& test) override {
         State& s = state();
         std::vector<std::function<void()>> checks;
         {
@@ -72,6 +73,12 @@ public:
             ADD_FAILURE() << lines.size() << " unexpected error line(s) were logged (a test that "
                           << "expects one holds a testsupport::ExpectedErrors):" << text;
         }
+        // Last, once nothing can fail the test any more.
+        settleScratchFolders(!test.result()->Failed());
+    }
+
+    void OnTestProgramEnd(const ::testing::UnitTest& unit) override {
+        settleSuiteScratchFolders(!unit.Failed());
     }
 };
 

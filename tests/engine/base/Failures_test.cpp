@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -8,6 +11,7 @@
 #include "support/AssertionRecorder.h"
 #include "support/FailureListener.h"
 #include "support/ProbeRun.h"
+#include "support/Scratch.h"
 
 namespace {
 
@@ -96,6 +100,45 @@ TEST(Assertion, HandlerIsReplaceableAndTheDefaultComesBack) {
     ASSERT_EQ(log.lines().size(), 2u);
     EXPECT_EQ(log.lines()[0].message, "Assert failed: logged now");
     EXPECT_NE(log.lines()[1].message.find("function:TestBody line:"), std::string::npos);
+}
+
+// A test's scratch folder goes when the test passes and stays, named in the output, when it
+// fails; the probes say where theirs was.
+TEST(ScratchFolder, IsRemovedAfterAPassAndKeptAfterAFailure) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the probes run in a child process, which node cannot start";
+#endif
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "failing" : "passing");
+        const testsupport::ProbeRun run = testsupport::runProbe(
+            fails ? "ScratchProbe.DISABLED_FailsAfterWriting" : "ScratchProbe.DISABLED_Writes");
+        const std::string::size_type at = run.output.find("scratch: ");
+        ASSERT_NE(at, std::string::npos) << run.output;
+        const std::string folder = run.output.substr(at + 9, run.output.find('\n', at) - (at + 9));
+        EXPECT_EQ(run.exitCode, fails ? 1 : 0) << run.output;
+        EXPECT_EQ(std::filesystem::exists(folder + "/shot.txt"), fails) << folder;
+        EXPECT_EQ(
+            run.output.find("Kept for a look after the failure: " + folder) != std::string::npos,
+            fails)
+            << run.output;
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+}
+
+void writeIntoScratch() {
+    const std::string folder = testsupport::scratchFolder("scratch_probe");
+    std::ofstream(folder + "/shot.txt") << "a screenshot stand-in";
+    std::printf("scratch: %s\n", folder.c_str());
+}
+
+TEST(ScratchProbe, DISABLED_Writes) {
+    writeIntoScratch();
+}
+
+TEST(ScratchProbe, DISABLED_FailsAfterWriting) {
+    writeIntoScratch();
+    ADD_FAILURE() << "the probe fails on purpose";
 }
 
 }  // namespace

@@ -4,18 +4,16 @@
 
 #include "engine/io/FileUtils.h"
 #include "engine/platform/HeadlessTestFixture.h"
+#include "scenario/Resources.h"
 
 namespace engine {
 
-// A headless 64 x 64 frame (one point per pixel) with the game's resources and this folder's
-// fixtures on the search paths.
+// A headless 64 x 64 frame (one point per pixel) with the game's files and, after them, this
+// folder's fixtures.
 class MediaTest : public HeadlessTest {
 protected:
     void SetUp() override {
-        FileUtils& files = FileUtils::getInstance();
-        files.setDefaultResourceRootPath(MOSSGROVE_SOURCE_DIR "/Resources");
-        files.setSearchPaths(
-            {"ImageSource", "fonts", MOSSGROVE_SOURCE_DIR "/tests/engine/media/fixtures"});
+        scenario::useGameFiles({MOSSGROVE_SOURCE_DIR "/tests/engine/media/fixtures"});
         HeadlessTest::SetUp();
     }
 

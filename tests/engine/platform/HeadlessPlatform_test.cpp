@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
+#include "support/Scratch.h"
 
 namespace engine {
 namespace {
@@ -81,8 +81,7 @@ TEST_F(HeadlessPlatformTest, RenderTexturesDrawnByTheGameDrawEvenWhenTheScreenDo
 
 TEST_F(HeadlessPlatformTest, ScreenshotIsAnUprightPng) {
     scene->addChild(block(kGreen, 0, kSize - 8, 8).get());  // top-left corner
-    const std::string path =
-        ::testing::TempDir() + std::to_string(::getpid()) + "_headless_screenshot.png";
+    const std::string path = testsupport::scratchFolder("headless_screenshot") + "/shot.png";
     ASSERT_TRUE(platform->saveScreenshot(path));
     RefPtr<Image> shot(Image::create());
     ASSERT_TRUE(shot->initWithImageFile(path));
@@ -104,8 +103,7 @@ TEST_F(HeadlessPlatformTest, SpriteAndRenderTextureStillDrawAfterAContextLoss) {
         pixels.insert(pixels.end(), {255, 0, 0, 255});
     }
     ASSERT_TRUE(source->initWithRawData(pixels.data(), 4, 4));
-    const std::string path =
-        ::testing::TempDir() + std::to_string(::getpid()) + "_context_loss_red.png";
+    const std::string path = testsupport::scratchFolder("headless_context_loss") + "/red.png";
     ASSERT_TRUE(source->saveToFile(path, false));
     Sprite* fromFile = Sprite::create(path);
     ASSERT_EQ(fromFile->getContentSize(), Size(4, 4));

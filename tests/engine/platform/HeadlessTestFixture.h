@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
-#include <ostream>
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
@@ -15,20 +13,15 @@
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Scene.h"
+#include "scenario/Pixels.h"
+#include "scenario/Stage.h"
 
 namespace engine {
-
-inline std::ostream& operator<<(std::ostream& out, const Color4B& c) {
-    return out << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ", " << int(c.a)
-               << ")";
-}
 
 // Rounding in the blender lands either side of .5.
 inline ::testing::AssertionResult colorNear(const Color4B& actual, const Color4B& expected,
                                             int tolerance = 1) {
-    auto close = [&](int a, int b) { return std::abs(a - b) <= tolerance; };
-    if (close(actual.r, expected.r) && close(actual.g, expected.g) && close(actual.b, expected.b) &&
-        close(actual.a, expected.a)) {
+    if (::scenario::colorNear(actual, expected, tolerance)) {
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure() << "pixel " << actual << " expected " << expected;
@@ -47,21 +40,16 @@ protected:
 
     void makePlatform(int width, int height, FrameFit fit = FrameFit::WholeSurface) {
         platform.reset();
-        HeadlessPlatform::Options options;
-        options.frameWidth = width;
-        options.frameHeight = height;
+        scenario::StageOptions options;
+        options.width = width;
+        options.height = height;
         options.fit = fit;
-        platform = HeadlessPlatform::create(options);
+        platform = scenario::openStage(options);
         ASSERT_TRUE(platform) << "no headless GL context";
-        Director::getInstance()->getOpenGLView()->setDesignResolutionSize(
-            static_cast<float>(width), static_cast<float>(height));
     }
 
     // Runs `scene` (made after the view is set up so it takes the window size).
-    void start(Scene* scene) {
-        Director::getInstance()->runWithScene(scene);
-        platform->step();
-    }
+    void start(Scene* scene) { scenario::runScene(*platform, scene); }
 
     Color4B pixel(int x, int y) { return platform->readPixel(x, y); }
 

@@ -7,6 +7,7 @@
 #include "engine/render/GLCheck.h"
 #include "engine/render/GLProgramCache.h"
 #include "engine/render/QuadRenderer.h"
+#include "scenario/Pixels.h"
 
 namespace render_test {
 
@@ -72,21 +73,16 @@ engine::RefPtr<engine::Image> readBack(engine::FrameBuffer& frameBuffer) {
 }
 
 engine::Color4B pixelAt(const engine::Image& image, int x, int y) {
-    const uint8_t* p = image.getData() + (static_cast<size_t>(y) * image.getWidth() + x) * 4;
-    return {p[0], p[1], p[2], p[3]};
+    return scenario::pixelFromTop(image, x, y);
 }
 
 ::testing::AssertionResult colorNear(const engine::Color4B& actual, const engine::Color4B& expected,
                                      int tolerance) {
-    auto near = [tolerance](int a, int b) { return std::abs(a - b) <= tolerance; };
-    if (near(actual.r, expected.r) && near(actual.g, expected.g) && near(actual.b, expected.b) &&
-        near(actual.a, expected.a)) {
+    if (scenario::colorNear(actual, expected, tolerance)) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure()
-           << "(" << int(actual.r) << "," << int(actual.g) << "," << int(actual.b) << ","
-           << int(actual.a) << ") is not within " << tolerance << " of (" << int(expected.r) << ","
-           << int(expected.g) << "," << int(expected.b) << "," << int(expected.a) << ")";
+    return ::testing::AssertionFailure() << scenario::describe(actual) << " is not within "
+                                         << tolerance << " of " << scenario::describe(expected);
 }
 
 TempFolder::TempFolder() {

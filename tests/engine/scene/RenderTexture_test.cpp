@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <functional>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "engine/render/QuadRenderer.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
+#include "support/Scratch.h"
 
 namespace engine {
 namespace {
@@ -143,8 +143,7 @@ TEST_F(RenderTextureTest, SavesAPngThatReadsBackTheSame) {
     canvas->beginWithClear(0, 0, 0, 0);
     block(kGreen, 0, 4, 8, 4)->visit();
     canvas->end();
-    const std::string path =
-        ::testing::TempDir() + std::to_string(::getpid()) + "_render_texture_save.png";
+    const std::string path = testsupport::scratchFolder("render_texture_save") + "/canvas.png";
     ASSERT_TRUE(canvas->saveToFile(path, false));
     RefPtr<Image> loaded(Image::create());
     ASSERT_TRUE(loaded->initWithImageFile(path));

@@ -9,10 +9,10 @@
 #include "Classes/crossplatformapi/desktop/DesktopServices.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "engine/director/GLView.h"
 #include "engine/io/FileUtils.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
-#include "engine/scene/Scene.h"
+#include "scenario/Resources.h"
+#include "scenario/Stage.h"
 
 namespace {
 
@@ -32,14 +32,12 @@ int brightPixelsOnToastRow(engine::HeadlessPlatform& platform) {
 }  // namespace
 
 TEST(AlertToast, ShowsTheTextOverTheSceneThenGoes) {
-    auto platform = engine::HeadlessPlatform::create({384, 512, false});
+    auto platform = scenario::openStage({384, 512, 768, 1024});
     ASSERT_NE(platform, nullptr);
-    engine::FileUtils::getInstance().setDefaultResourceRootPath(MOSSGROVE_SOURCE_DIR "/Resources");
+    engine::FileUtils::getInstance().setDefaultResourceRootPath(scenario::resourceFolder());
     engine::Director* director = engine::Director::getInstance();
-    director->getOpenGLView()->setDesignResolutionSize(768, 1024);
     director->setClearColor(engine::Color4F{0, 0, 0, 1});
-    director->runWithScene(engine::Scene::create());
-    platform->step();
+    scenario::runEmptyScene(*platform);
     ASSERT_EQ(brightPixelsOnToastRow(*platform), 0);
 
     std::vector<std::string> heard;
@@ -56,6 +54,5 @@ TEST(AlertToast, ShowsTheTextOverTheSceneThenGoes) {
     EXPECT_EQ(brightPixelsOnToastRow(*platform), 0) << "the toast stayed";
 
     DesktopServices::getInstance()->setAlertListener(nullptr);
-    director->reset();
-    platform->step();
+    scenario::clearStage(*platform);
 }

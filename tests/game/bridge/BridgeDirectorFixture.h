@@ -4,29 +4,23 @@
 
 #include <memory>
 
-#include "engine/director/Director.h"
-#include "engine/director/GLView.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/scene/Scene.h"
+#include "scenario/Stage.h"
 
 // The headless platform with a 768 x 1024 design area and a running empty scene, on a frame of
 // the same size unless a test asks for another.
 class BridgeDirectorTest : public ::testing::Test {
 protected:
-    virtual engine::HeadlessPlatform::Options platformOptions() const { return {768, 1024, false}; }
+    virtual scenario::StageOptions stageOptions() const { return {768, 1024, 768, 1024}; }
 
     void SetUp() override {
-        m_platform = engine::HeadlessPlatform::create(platformOptions());
+        m_platform = scenario::openStage(stageOptions());
         ASSERT_NE(m_platform, nullptr);
-        engine::Director* director = engine::Director::getInstance();
-        director->getOpenGLView()->setDesignResolutionSize(768, 1024);
-        m_scene = engine::Scene::create();
-        director->runWithScene(m_scene);
-        step();
+        m_scene = scenario::runEmptyScene(*m_platform);
     }
     void TearDown() override {
-        engine::Director::getInstance()->reset();
-        step();
+        scenario::clearStage(*m_platform);
         m_platform.reset();
     }
 

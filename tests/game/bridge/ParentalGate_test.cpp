@@ -14,10 +14,12 @@
 #include "Classes/crossplatformapi/desktop/DesktopServices.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/director/GLView.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Image.h"
 #include "engine/scene/Layer.h"
 #include "game/bridge/BridgeDirectorFixture.h"
+#include "scenario/Resources.h"
 #include "support/FailureListener.h"
 
 namespace {
@@ -194,10 +196,7 @@ public:
 
     void SetUp() override {
         BridgeDirectorTest::SetUp();
-        engine::FileUtils& files = engine::FileUtils::getInstance();
-        files.setDefaultResourceRootPath(MOSSGROVE_SOURCE_DIR "/Resources");
-        // The game's pictures and fonts, as the game finds them.
-        files.setSearchPaths({"ImageSource", "fonts"});
+        scenario::useGameFiles();
         DesktopServices::getInstance()->setHeadless(true);
         m_screen = CountingLayer::create();
         m_screen->setTouchEnabled(true);
@@ -434,9 +433,7 @@ namespace {
 // height are visible.
 class WideGateTest : public GateLayerTest {
 protected:
-    engine::HeadlessPlatform::Options platformOptions() const override {
-        return {1024, 768, false};
-    }
+    scenario::StageOptions stageOptions() const override { return {1024, 768, 768, 1024}; }
 };
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include "Classes/Base/Common.h"
 #include "Classes/Base/KwVisibleRect.h"
 #include "Classes/COM/People.h"
-#include "Classes/Depends/AppConfiger-x/AppConfiger.h"
 #include "Classes/Layers/ChooseLayer.h"
 #include "Classes/Layers/DrssUpLayer.h"
 #include "engine/base/Random.h"
@@ -16,6 +15,11 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "game/shell/ShellFixture.h"
+#include "scenario/Pixels.h"
+#include "scenario/SoundLog.h"
+#include "scenario/Stage.h"
+#include "scenario/game/GameSounds.h"
+#include "scenario/game/Model.h"
 
 namespace dresstest {
 
@@ -40,10 +44,7 @@ protected:
     void SetUp() override {
         GLSceneTest::SetUp();
         KwVisibleRect::setupVisibleRect(engine::Size(768, 1024), engine::Size(768, 1024));
-        cpp_cgame::AppConfiger configer;
-        configer.setConfigDataSource("DoreriVEDConfig.plist");
-        ASSERT_NE(configer.getSoundInfo(), nullptr);
-        audio()->setSoundInfo(*configer.getSoundInfo());
+        ASSERT_TRUE(scenario::useGameSoundTable());
         audio()->setEffectEnabled(true);
         engine::Random::shared().setSeed(11);
     }
@@ -63,36 +64,19 @@ protected:
     }
 
     // The effects heard, as "playEffect <file>".
-    std::vector<std::string> sounds() const {
-        std::vector<std::string> effects;
-        for (const std::string& line : m_audio->lines()) {
-            if (line.rfind("playEffect ", 0) == 0) {
-                effects.push_back(line.substr(0, line.rfind(' ')));
-            }
-        }
-        return effects;
-    }
+    std::vector<std::string> sounds() const { return scenario::effectsStarted(*m_audio); }
     std::string effect(const std::string& soundName) const {
-        return "playEffect Music/" + audio()->fileForSoundName(soundName);
+        return scenario::effectLine(soundName);
     }
 
     void enter(int model = 1) {
-        Common::shareCommon()->selectedModel = model;
-        engine::Director::getInstance()->reset();
-        engine::AutoreleasePool::current().clear();
-        {
+        scenario::runAlone(*s_platform, [&] {
             engine::Scene* scene = engine::Scene::create();
             m_groom = engine::Layer::create();
             scene->addChild(m_groom.get());
-            m_people = People::create();
-            m_groom->addChild(m_people, 5);
-            m_people->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
-            m_people->setPosition(300, 40);
-            m_people->display();
-            m_people->laodAllData();
-            engine::Director::getInstance()->runWithScene(scene);
-            s_platform->step(1);
-        }
+            m_people = scenario::placeModel(m_groom.get(), model, {300, 40}, 5);
+            return scene;
+        });
         enterDressUp(m_people);
     }
     // Replaces the running scene with the dress-up screen around the model.
@@ -123,8 +107,8 @@ protected:
         for (const std::string& line : sounds()) {
             std::string name = "?" + line;
             for (const std::string& candidate : names) {
-                const std::string file = audio()->fileForSoundName(candidate);
-                if (!file.empty() && line == "playEffect Music/" + file) {
+                if (!audio()->fileForSoundName(candidate).empty() &&
+                    line == scenario::effectLine(candidate)) {
                     name = candidate;
                     break;
                 }
@@ -149,16 +133,11 @@ protected:
 
 // Rounding lands either side of .5 on llvmpipe.
 inline bool sameColour(const engine::Color4B& a, const engine::Color4B& b, int tolerance = 1) {
-    auto close = [tolerance](int x, int y) { return x - y <= tolerance && y - x <= tolerance; };
-    return close(a.r, b.r) && close(a.g, b.g) && close(a.b, b.b) && close(a.a, b.a);
+    return scenario::colorNear(a, b, tolerance);
 }
 
 inline std::vector<std::string> selectFilters() {
-    std::vector<std::string> names;
-    for (int n = 1; n <= 10; ++n) {
-        names.push_back("SelectFilter" + std::to_string(n));
-    }
-    return names;
+    return scenario::numberedNames("SelectFilter", 10);
 }
 
 inline const std::vector<std::string> kVoices = {"GreatMusic", "GoodMusic", "ExcellentMusic",

@@ -5,12 +5,14 @@
 
 #include "Classes/Base/AudioEngine.h"
 #include "Classes/Base/KwVisibleRect.h"
-#include "Classes/Depends/AppConfiger-x/AppConfiger.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/shell/ShellFixture.h"
+#include "scenario/SoundLog.h"
+#include "scenario/Stage.h"
+#include "scenario/game/GameSounds.h"
 
 namespace frametest {
 
@@ -21,10 +23,7 @@ protected:
     void SetUp() override {
         GLSceneTest::SetUp();
         KwVisibleRect::setupVisibleRect(engine::Size(768, 1024), engine::Size(768, 1024));
-        cpp_cgame::AppConfiger configer;
-        configer.setConfigDataSource("DoreriVEDConfig.plist");
-        ASSERT_NE(configer.getSoundInfo(), nullptr);
-        audio()->setSoundInfo(*configer.getSoundInfo());
+        ASSERT_TRUE(scenario::useGameSoundTable());
         audio()->setBackgroundMusicEnabled(true);
         audio()->setEffectEnabled(true);
     }
@@ -39,10 +38,7 @@ protected:
     // The previous scene is gone before the next is built, as in play.
     template <typename MakeScene>
     static void run(MakeScene makeScene) {
-        engine::Director::getInstance()->reset();
-        engine::AutoreleasePool::current().clear();
-        engine::Director::getInstance()->runWithScene(makeScene());
-        s_platform->step(1);
+        scenario::runAlone(*s_platform, makeScene);
     }
     // Long enough for a 1.0 s fade to end.
     static void finishFade() { s_platform->step(70); }
@@ -62,15 +58,7 @@ protected:
     }
 
     // The effects heard, leaving out the background tracks that scenes start.
-    std::vector<std::string> sounds() const {
-        std::vector<std::string> effects;
-        for (const std::string& line : m_audio->lines()) {
-            if (line.rfind("playEffect ", 0) == 0) {
-                effects.push_back(line.substr(0, line.rfind(' ')));
-            }
-        }
-        return effects;
-    }
+    std::vector<std::string> sounds() const { return scenario::effectsStarted(*m_audio); }
 };
 
 }  // namespace frametest

@@ -6,7 +6,6 @@
 #include "Classes/Base/KwVisibleRect.h"
 #include "Classes/COM/Tool.h"
 #include "Classes/Layers/GameLayer.h"
-#include "engine/director/GLView.h"
 #include "engine/render/TextureCache.h"
 #include "game/model/ModelFixture.h"
 
@@ -16,12 +15,8 @@
 class GroomTest : public ModelTest {
 public:
     static void SetUpTestSuite() {
-        ModelTest::SetUpTestSuite();
-        if (!s_platform) {
-            return;
-        }
+        s_platform = scenario::openStage({96, 128, 768, 1024});
         useFrame(engine::Size(96, 128));
-        engine::Director::getInstance()->getOpenGLView()->setDesignResolutionSize(768, 1024);
     }
     // The fitting results the tray reads; the GL frame itself stays as it is.
     static void useFrame(const engine::Size& frame) {
@@ -105,11 +100,5 @@ protected:
         }
         return false;
     }
-    int hums() const {
-        std::vector<std::string> names;
-        for (int n = 1; n <= 10; ++n) {
-            names.push_back("Hum" + std::to_string(n) + "Music");
-        }
-        return effectsPlayed(names);
-    }
+    int hums() const { return effectsPlayed(scenario::numberedNames("Hum", 10, "Music")); }
 };

@@ -15,6 +15,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
+#include "scenario/Pixels.h"
 
 // One headless GL context for the whole suite (a context costs tens of milliseconds), and
 // helpers that build small textures with exact texel values and read canvases back.
@@ -80,11 +81,7 @@ protected:
     // Canvas pixels by canvas coordinates: origin bottom-left, y up.
     struct CanvasPixels {
         engine::RefPtr<engine::Image> image;
-        engine::Color4B at(int x, int y) const {
-            const int row = image->getHeight() - 1 - y;
-            const uint8_t* p = image->getData() + (size_t(row) * image->getWidth() + x) * 4;
-            return {p[0], p[1], p[2], p[3]};
-        }
+        engine::Color4B at(int x, int y) const { return scenario::pixelFromBottom(*image, x, y); }
     };
     static CanvasPixels readCanvas(engine::RenderTexture* canvas) { return {canvas->readImage()}; }
 
@@ -93,12 +90,5 @@ private:
 };
 
 inline bool near(const engine::Color4B& a, const engine::Color4B& b, int tolerance = 1) {
-    auto close = [tolerance](int x, int y) { return x - y <= tolerance && y - x <= tolerance; };
-    return close(a.r, b.r) && close(a.g, b.g) && close(a.b, b.b) && close(a.a, b.a);
+    return scenario::colorNear(a, b, tolerance);
 }
-
-namespace engine {
-inline void PrintTo(const Color4B& c, std::ostream* out) {
-    *out << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ", " << int(c.a) << ")";
-}
-}  // namespace engine

@@ -34,26 +34,10 @@ inline int countContaining(const std::vector<std::string>& lines, const std::str
     return count;
 }
 
-// One run of the built `mossgrove` on a play script, headless, with its outputs in a folder of
-// its own. The data folder may be shared between runs to see settings carried over.
-// Its folder is removed when the test passes and kept for a look when it fails.
+// One run of the built `mossgrove` on a play script, headless, with its outputs in a scratch
+// folder of its own (kept only when the test fails). The data folder may be shared between
+// runs to see settings carried over.
 struct GameRun {
-    GameRun() = default;
-    GameRun(GameRun&& other) noexcept
-        : exitCode(other.exitCode),
-          baseDirectory(std::exchange(other.baseDirectory, {})),
-          outDirectory(std::move(other.outDirectory)),
-          albumDirectory(std::move(other.albumDirectory)),
-          audio(std::move(other.audio)),
-          log(std::move(other.log)) {}
-    GameRun& operator=(GameRun&&) = delete;
-    ~GameRun() {
-        if (!baseDirectory.empty() && !::testing::Test::HasFailure()) {
-            std::error_code ignored;
-            std::filesystem::remove_all(baseDirectory, ignored);
-        }
-    }
-
     int exitCode = -1;
     std::string baseDirectory;
     std::string outDirectory;

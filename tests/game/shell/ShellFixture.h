@@ -1,10 +1,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,33 +14,29 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "scenario/Resources.h"
+#include "scenario/SoundLog.h"
+#include "scenario/Stage.h"
+#include "support/Scratch.h"
 
 namespace shelltest {
 
-inline const std::string kResources = std::string(MOSSGROVE_SOURCE_DIR) + "/Resources";
+inline const std::string kResources = scenario::resourceFolder();
 
-// A fresh empty folder under the test temp dir, of this process alone: ctest runs every test
-// in a process of its own, several at once.
+// A fresh empty folder of this test process (ctest runs every test in a process of its own,
+// several at once), removed when the test passes.
 inline std::string freshDirectory(const std::string& name) {
-    const std::filesystem::path dir =
-        std::filesystem::path(::testing::TempDir()) / (name + "_" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string();
+    return testsupport::scratchFolder(name);
 }
 
 // The game's files through the launch's search paths, settings in a folder of their own, and a
 // recorder as the audio backend.
 inline std::shared_ptr<engine::RecordingAudioBackend> useGameEnvironment(
     const std::string& settingsName) {
-    engine::FileUtils& files = engine::FileUtils::getInstance();
-    files.setDefaultResourceRootPath(kResources);
-    files.setSearchPaths({"ImageSource", "Music", "fonts"});
+    scenario::useGameFiles();
     engine::UserDefault::destroyInstance();
     engine::UserDefault::setStorageDirectory(freshDirectory(settingsName));
-    auto recorder = std::make_shared<engine::RecordingAudioBackend>();
-    engine::SoundEngine::setBackend(recorder);
-    return recorder;
+    return scenario::recordSound();
 }
 
 inline int countLines(const std::vector<std::string>& lines, const std::string& prefix) {
@@ -62,21 +56,14 @@ public:
 protected:
     static void makePlatform(int width, int height) {
         s_platform.reset();
-        engine::HeadlessPlatform::Options options;
-        options.frameWidth = width;
-        options.frameHeight = height;
-        s_platform = engine::HeadlessPlatform::create(options);
+        s_platform = scenario::openStage({width, height});
     }
     void SetUp() override {
         ASSERT_NE(s_platform, nullptr) << "no headless GL context";
         m_audio = useGameEnvironment("shell_gl");
         engine::Director::getInstance()->reset();
     }
-    void TearDown() override {
-        engine::Director::getInstance()->reset();
-        s_platform->step(1);
-        engine::AutoreleasePool::current().clear();
-    }
+    void TearDown() override { scenario::clearStage(*s_platform); }
 
     static inline std::unique_ptr<engine::HeadlessPlatform> s_platform;
     std::shared_ptr<engine::RecordingAudioBackend> m_audio;

@@ -13,7 +13,6 @@
 #include "Classes/Base/Common.h"
 #include "Classes/Base/KwVisibleRect.h"
 #include "Classes/COM/People.h"
-#include "Classes/Depends/AppConfiger-x/AppConfiger.h"
 #include "Classes/Layers/ShowLayer.h"
 #include "Classes/Layers/ShowUILayer.h"
 #include "Classes/crossplatformapi/desktop/DesktopServices.h"
@@ -25,6 +24,10 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "game/shell/ShellFixture.h"
+#include "scenario/Pixels.h"
+#include "scenario/Stage.h"
+#include "scenario/game/GameSounds.h"
+#include "scenario/game/Model.h"
 
 namespace showtest {
 
@@ -51,10 +54,7 @@ protected:
     void SetUp() override {
         GLSceneTest::SetUp();
         KwVisibleRect::setupVisibleRect(engine::Size(768, 1024), engine::Size(768, 1024));
-        cpp_cgame::AppConfiger configer;
-        configer.setConfigDataSource("DoreriVEDConfig.plist");
-        ASSERT_NE(configer.getSoundInfo(), nullptr);
-        audio()->setSoundInfo(*configer.getSoundInfo());
+        ASSERT_TRUE(scenario::useGameSoundTable());
         audio()->setBackgroundMusicEnabled(true);
         audio()->setEffectEnabled(true);
         engine::Random::shared().setSeed(11);
@@ -83,7 +83,6 @@ protected:
         services->setToastsEnabled(true);
         audio()->setBackgroundMusicEnabled(false);
         audio()->setEffectEnabled(false);
-        std::filesystem::remove_all(m_albumRoot);
     }
     static cpp_cgame::AudioEngine* audio() { return cpp_cgame::AudioEngine::sharedEngine(); }
 
@@ -91,21 +90,13 @@ protected:
     // show scene replacing it (through no fade, so that the test sees the entry at once).
     ShowLayer* enterShow(int model = 1) {
         engine::Director* director = engine::Director::getInstance();
-        director->reset();
-        engine::AutoreleasePool::current().clear();
-        engine::Scene* dressScene = engine::Scene::create();
-        m_dressLayer = engine::Layer::create();
-        dressScene->addChild(m_dressLayer.get());
-        director->runWithScene(dressScene);
-        s_platform->step(1);
-
-        Common::shareCommon()->selectedModel = model;
-        m_people = People::create();
-        m_dressLayer->addChild(m_people, 0);
-        m_people->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
-        m_people->setPosition(300, 200);
-        m_people->display();
-        m_people->laodAllData();
+        scenario::runAlone(*s_platform, [&] {
+            engine::Scene* dressScene = engine::Scene::create();
+            m_dressLayer = engine::Layer::create();
+            dressScene->addChild(m_dressLayer.get());
+            return dressScene;
+        });
+        m_people = scenario::placeModel(m_dressLayer.get(), model, {300, 200});
 
         ShowLayer* show = ShowLayer::createShowLayer(m_people);
         EXPECT_NE(show, nullptr);
@@ -132,21 +123,11 @@ protected:
 
     // How many times the sound name was started as an effect.
     int played(const std::string& soundName) const {
-        const std::string file = audio()->fileForSoundName(soundName);
-        int count = 0;
-        for (const std::string& line : m_audio->lines()) {
-            if (line.rfind("playEffect ", 0) == 0 &&
-                line.find("/" + file + " ") != std::string::npos) {
-                ++count;
-            }
-        }
-        return count;
+        return scenario::effectStarts(*m_audio, {soundName});
     }
 
     static engine::Color4B pixel(const engine::Image* image, FramePoint p) {
-        const uint8_t* data =
-            image->getData() + (size_t(p.y) * image->getWidth() + size_t(p.x)) * 4;
-        return {data[0], data[1], data[2], data[3]};
+        return scenario::pixelFromTop(*image, int(p.x), int(p.y));
     }
     static int difference(const engine::Color4B& a, const engine::Color4B& b) {
         return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});

@@ -20,7 +20,6 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
-#include "engine/director/GLView.h"
 #include "engine/director/TransitionFade.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
@@ -29,6 +28,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Scene.h"
+#include "scenario/Stage.h"
 
 namespace {
 
@@ -348,14 +348,9 @@ engine::Scene* makeScene(int depth) {
 class EngineSoakTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::HeadlessPlatform::Options options;
-        options.frameWidth = kFrameWidth;
-        options.frameHeight = kFrameHeight;
-        m_platform = engine::HeadlessPlatform::create(options);
-        ASSERT_NE(m_platform, nullptr) << "no headless GL context";
         // One world point per frame pixel, so that taps can aim at menu items.
-        engine::Director::getInstance()->getOpenGLView()->setDesignResolutionSize(kFrameWidth,
-                                                                                  kFrameHeight);
+        m_platform = scenario::openStage({kFrameWidth, kFrameHeight});
+        ASSERT_NE(m_platform, nullptr) << "no headless GL context";
     }
 
     // The frame pixel over a random item of a running menu, or a random pixel.

@@ -18,10 +18,10 @@
 #include "Classes/COM/HeadWear.h"
 #include "Classes/COM/THair.h"
 #include "engine/base/Log.h"
-#include "engine/director/GLView.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "game/model/ModelFixture.h"
+#include "scenario/Stage.h"
 #include "support/FailureListener.h"
 
 namespace {
@@ -45,18 +45,10 @@ int descendants(const engine::Node* node) {
 class ModelSoakTest : public ModelTest, public ::testing::WithParamInterface<int> {
 public:
     static void SetUpTestSuite() {
-        engine::HeadlessPlatform::Options options;
-        options.frameWidth = kFrameWidth;
-        options.frameHeight = kFrameHeight;
-        s_platform = engine::HeadlessPlatform::create(options);
-        if (!s_platform) {
-            return;
-        }
         const engine::Size frame(kFrameWidth, kFrameHeight);
         KwVisibleRect::setupVisibleRect(frame, engine::Size(768, 1024));
         const engine::Size real = KwVisibleRect::getRealDesignSize();
-        engine::Director::getInstance()->getOpenGLView()->setDesignResolutionSize(real.width,
-                                                                                  real.height);
+        s_platform = scenario::openStage({kFrameWidth, kFrameHeight, real.width, real.height});
     }
     static void TearDownTestSuite() { ModelTest::TearDownTestSuite(); }
 
