@@ -5,6 +5,7 @@
 //   bench_screens                  the first frame, the three screens' frames and the photo
 //   bench_screens --playthroughs N peak memory after play-through 1, 10, 20... and N, with
 //                                  nothing measured on the way (a fresh process for each N)
+//   bench_screens --first-frame    the first frame alone (for a profiler)
 //
 // Frames: for the grooming, dress-up and show screens, each sample is one game frame (every
 // frame drawn, GL finished) paired with two plain-GL replays of a captured draw list in the
@@ -15,15 +16,18 @@
 // so it is the floor that the list itself costs. Reported: medians in ms and the medians of
 // the per-sample ratios.
 //
-// The photo: the tap's own frame (the touch handled and the next frame drawn), every frame
-// after it until the photo is on disk, and the time from the tap to the file against a
-// read-back plus JPEG encode and write of the same canvas alone.
+// The photo: the tap's own frame (the touch's end handled and the frame step after it, which
+// draws and reads back the photo), every frame after it until the photo is on disk, and the
+// time from the tap to the file against a read-back plus JPEG encode and write of the same
+// canvas alone; each with the director drawing every step (the phone) and only steps that can
+// differ (the window, where the photo's step leaves the screen as it was).
 //
 // Memory: VmHWM (peak resident set) from /proc/self/status.
 #include <GLES2/gl2.h>
 
 #include <unistd.h>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -548,16 +552,73 @@ private:
         return {};
     }
 
-    // Several photos, each once the lock is over: the tap's frame (the touch's end handled and
-    // the frame after it drawn), the worst frame after it until the file is there, and the time
-    // from the tap to the file, against an ordinary frame of the screen and against a read-back
-    // plus JPEG encode and write of the same canvas alone, all in this run.
+    // One photo, taken once the lock is over, with the director drawing every step (as the
+    // phone does) or only steps that can differ (as the window does: a step may then leave the
+    // screen as it was). The tap's frame is the time from the touch's end to the end of the
+    // frame step after it, GL finished: the touch handled and the step that draws and reads
+    // the photo. Then every step after it until the file is on disk (the worst of them), and
+    // the time from the touch's end to the file.
+    struct PhotoTimes {
+        double tapFrame = 0.0;
+        bool tapFrameDrewScreen = false;
+        double worstAfter = 0.0;
+        int framesAfter = 0;
+        double onDisk = -1.0;
+    };
+    PhotoTimes takePhoto(Vec2 button, bool changedFramesOnly) {
+        Director* director = Director::getInstance();
+        director->setDrawsOnlyChangedFrames(changedFramesOnly);
+        PhotoTimes times;
+        m_platform->touchBegan(0, button.x, button.y);
+        m_platform->step(1);
+        glFinish();
+        const Clock::time_point tap = Clock::now();
+        // The file is looked for every 0.2 ms beside the frames (its name comes from the local
+        // time, so it is found by its folder).
+        std::atomic<bool> found{false};
+        std::atomic<double> foundMs{-1.0};
+        std::thread watcher([&] {
+            while (msSince(tap) < 3000.0) {
+                if (!photoFile().empty()) {
+                    foundMs = msSince(tap);
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+            found = true;
+        });
+        m_platform->touchEnded(0, button.x, button.y);
+        m_platform->step(1);
+        glFinish();
+        times.tapFrame = msSince(tap);
+        times.tapFrameDrewScreen = director->didDrawLastFrame();
+        // Frames go on as a host runs them until the file is there.
+        while (!found) {
+            const Clock::time_point t = Clock::now();
+            m_platform->step(1);
+            glFinish();
+            times.worstAfter = std::max(times.worstAfter, msSince(t));
+            ++times.framesAfter;
+        }
+        watcher.join();
+        times.onDisk = foundMs;
+        director->setDrawsOnlyChangedFrames(false);
+        std::filesystem::remove_all(m_work / "album");
+        wait(ShowUILayer::PHOTO_LOCK_SECONDS + 0.1);
+        return times;
+    }
+
+    // Several photos each way, against an ordinary frame of the screen (every step drawn) and
+    // against the same photo's canvas drawn, then read back, encoded and written, alone, all in
+    // this run.
     void photo(ShowUILayer* ui) {
         constexpr int kPhotos = 5;
         Node* item = ui->getMainMenu()->getChildByTag(ShowUILayer::kTagPhoto);
         const engine::Size size = item->getContentSize();
-        const Vec2 f = toFrame(item->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)));
-        std::vector<double> tapFrames, worstAfter, onDisk, framesAfter, ordinary;
+        const Vec2 button =
+            toFrame(item->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)));
+        std::vector<double> ordinary;
+        std::vector<PhotoTimes> window, phone;
         for (int n = 0; n < kPhotos; ++n) {
             for (int i = 0; i < 3; ++i) {
                 glFinish();
@@ -566,58 +627,59 @@ private:
                 glFinish();
                 ordinary.push_back(msSince(t));
             }
-            m_platform->touchBegan(0, f.x, f.y);
-            m_platform->step(1);
-            glFinish();
-            // The tap's frame: the touch's end is handled before the frame that follows it.
-            const Clock::time_point tap = Clock::now();
-            m_platform->touchEnded(0, f.x, f.y);
-            m_platform->step(1);
-            glFinish();
-            tapFrames.push_back(msSince(tap));
-            double worst = 0.0;
-            int frames = 0;
-            double disk = -1.0;
-            // Frames go on as a host runs them; the file is looked for between them.
-            while (msSince(tap) < 3000.0) {
-                if (!photoFile().empty()) {
-                    disk = msSince(tap);
-                    break;
-                }
-                const Clock::time_point t = Clock::now();
-                m_platform->step(1);
-                glFinish();
-                worst = std::max(worst, msSince(t));
-                ++frames;
-            }
-            worstAfter.push_back(worst);
-            framesAfter.push_back(frames);
-            onDisk.push_back(disk);
-            std::filesystem::remove_all(m_work / "album");
-            wait(ShowUILayer::PHOTO_LOCK_SECONDS + 0.1);
+            window.push_back(takePhoto(button, true));
+            phone.push_back(takePhoto(button, false));
         }
-        // The reference: the same canvas read back, encoded and written, nothing else.
+        // The references: the photo's canvas drawn as the photo draws it, then read back,
+        // encoded and written, nothing else.
+        ShowLayer* show = dynamic_cast<ShowLayer*>(ui->getParent());
         const engine::Size canvasSize = ui->getContentSize();
-        engine::RenderTexture* canvas =
-            engine::RenderTexture::create(int(canvasSize.width), int(canvasSize.height));
-        std::vector<double> alone;
-        for (int i = 0; i < kPhotos && canvas; ++i) {
-            canvas->begin();
-            ui->getParent()->visit();
-            canvas->end();
+        engine::RefPtr<engine::RenderTexture> canvas(
+            engine::RenderTexture::create(int(canvasSize.width), int(canvasSize.height)));
+        std::vector<double> drawAlone, alone;
+        for (int i = 0; i < kPhotos && canvas && show; ++i) {
             glFinish();
-            const Clock::time_point t = Clock::now();
+            Clock::time_point t = Clock::now();
+            ui->setVisible(false);
+            show->scalePeople(true);
+            canvas->beginWithClear(0, 0, 0, 0);
+            show->visit();
+            canvas->end();
+            show->scalePeople(false);
+            ui->setVisible(true);
+            glFinish();
+            drawAlone.push_back(msSince(t));
+            t = Clock::now();
             engine::RefPtr<engine::Image> image = canvas->readImage();
             image->saveToFile((m_work / "alone.jpg").string(), true);
             alone.push_back(msSince(t));
         }
+        const auto pick = [](const std::vector<PhotoTimes>& photos, auto field) {
+            std::vector<double> values;
+            for (const PhotoTimes& photo : photos) {
+                values.push_back(double(photo.*field));
+            }
+            return median(values);
+        };
+        const double ordinaryMs = median(ordinary);
+        const double aloneMs = std::max(median(alone), 0.001);
+        const double drawAloneMs = median(drawAlone);
+        for (const auto& [name, photos] : {std::pair{"window", &window}, {"phone", &phone}}) {
+            const double tapMs = pick(*photos, &PhotoTimes::tapFrame);
+            const double diskMs = pick(*photos, &PhotoTimes::onDisk);
+            std::printf(
+                "photo %-6s tap frame %6.2f ms (screen drawn in %.0f of %d) | over an ordinary "
+                "frame %6.2f ms | worst frame after it %6.2f ms, %.0f frames until on disk | "
+                "tap to disk %6.2f ms | disk/alone %.2fx  disk/(draw+alone) %.2fx\n",
+                name, tapMs, pick(*photos, &PhotoTimes::tapFrameDrewScreen) * kPhotos, kPhotos,
+                tapMs - ordinaryMs, pick(*photos, &PhotoTimes::worstAfter),
+                pick(*photos, &PhotoTimes::framesAfter), diskMs, diskMs / aloneMs,
+                diskMs / (drawAloneMs + aloneMs));
+        }
         std::printf(
-            "photo     tap frame %6.2f ms (an ordinary frame %6.2f ms) | worst frame after it "
-            "%6.2f ms, %.0f frames until on disk | tap to disk %6.2f ms | read-back+encode "
-            "alone %6.2f ms | disk/alone %.2fx  (medians of %d photos)\n",
-            median(tapFrames), median(ordinary), median(worstAfter), median(framesAfter),
-            median(onDisk), median(alone), median(onDisk) / std::max(median(alone), 0.001),
-            kPhotos);
+            "photo  an ordinary frame %6.2f ms | the photo's canvas drawn alone %6.2f ms | "
+            "read-back+encode alone %6.2f ms  (medians of %d photos)\n",
+            ordinaryMs, drawAloneMs, aloneMs, kPhotos);
         std::fflush(stdout);
     }
 
@@ -633,11 +695,14 @@ private:
 
 int main(int argc, char** argv) {
     int playThroughs = 0;
+    bool firstFrameOnly = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--playthroughs") == 0 && i + 1 < argc) {
             playThroughs = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--first-frame") == 0) {
+            firstFrameOnly = true;
         } else {
-            std::fprintf(stderr, "usage: bench_screens [--playthroughs N]\n");
+            std::fprintf(stderr, "usage: bench_screens [--playthroughs N | --first-frame]\n");
             return 2;
         }
     }
@@ -648,7 +713,7 @@ int main(int argc, char** argv) {
     }
     if (playThroughs <= 0) {
         std::printf("first frame %.1f ms after start\n", bench.firstFrameMs());
-        return bench.playThrough(true) ? 0 : 1;
+        return firstFrameOnly || bench.playThrough(true) ? 0 : 1;
     }
     for (int i = 1; i <= playThroughs; ++i) {
         if (!bench.playThrough(false)) {

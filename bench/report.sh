@@ -20,7 +20,7 @@ median() {
 # The median of the number right after the text $3 (a sed pattern) on the lines of file $1
 # that start with $2.
 field() {
-    grep "^$2" "$1" | sed -n "s/^$2.*$3 *\([0-9][0-9.]*\).*/\1/p" | median
+    grep "^$2" "$1" | sed -n "s/^$2.*$3 *\(-\{0,1\}[0-9][0-9.]*\).*/\1/p" | median
 }
 
 # The median of the third word (the first figure) on the lines of file $1 that start with $2.
@@ -47,14 +47,19 @@ run_config() {
             "$(field "$out" "$screen" "frame\/full")x | $(field "$out" "$screen" "frame\/now")x |"
     done
     echo
-    echo "| photo | ms |"
-    echo "|---|---|"
-    echo "| tap frame | $(field "$out" photo "tap frame") |"
-    echo "| an ordinary show frame | $(field "$out" photo "an ordinary frame") |"
-    echo "| worst frame after the tap | $(field "$out" photo "worst frame after it") |"
-    echo "| tap to file on disk | $(field "$out" photo "tap to disk") |"
-    echo "| read-back + encode + write alone | $(field "$out" photo "encode alone") |"
-    echo "| on disk / alone | $(field "$out" photo "disk\/alone")x |"
+    echo "| photo | window (changed frames only) | phone (every frame drawn) |"
+    echo "|---|---|---|"
+    for row in "tap frame ms|tap frame" "over an ordinary frame ms|over an ordinary frame" \
+        "worst frame after the tap ms|worst frame after it" "tap to file on disk ms|tap to disk" \
+        "on disk / read-back + encode + write alone|disk\/alone" \
+        "on disk / (canvas drawn + that) alone|disk\/(draw+alone)"; do
+        echo "| ${row%%|*} | $(field "$out" "photo window" "${row#*|}") |" \
+            "$(field "$out" "photo phone" "${row#*|}") |"
+    done
+    echo
+    echo "An ordinary show frame $(field "$out" "photo  an" "an ordinary frame") ms; the photo's" \
+        "canvas drawn alone $(field "$out" "photo  an" "drawn alone") ms; read-back + encode +" \
+        "write alone $(field "$out" "photo  an" "encode alone") ms."
     echo
     echo "First finished frame: $(first_figure "$out" "first frame") ms after start."
     echo

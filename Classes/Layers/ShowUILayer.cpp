@@ -100,9 +100,9 @@ bool ShowUILayer::init() {
     loadMainMenu();
     m_colorMenu->setVisible(false);
     m_photo = nullptr;
-    // A context may be lost while the app is away: a photo still in its canvas is read first.
+    // A context may be lost while the app is away: a photo asked for is taken first.
     engine::NotificationCenter::getInstance().addObserver(
-        this, [this](engine::Ref*) { readPhoto(); }, "event_come_to_background");
+        this, [this](engine::Ref*) { capturePhoto(); }, "event_come_to_background");
     return true;
 }
 
@@ -293,41 +293,56 @@ void ShowUILayer::onNegativeClick(void*) {
 }
 
 void ShowUILayer::takePhoto() {
-    ShowLayer* show = showLayer();
-    if (!show) {
+    if (!showLayer()) {
         return;
     }
     enableMenuAll(false);
     audio()->playEffect("TakePhotoMusic", false);
 
-    // Hidden, scaled, drawn and restored before the frame is drawn: the player sees none of it.
-    setVisible(false);
-    show->scalePeople(true);
-    engine::RenderTexture* canvas = photoCanvas();
-    if (canvas) {
-        canvas->beginWithClear(0, 0, 0, 0);
-        show->visit();
-        canvas->end();
-        m_photo = nullptr;
-        m_photoPending = true;
-        m_saveWhenRead = false;
-    }
-    show->scalePeople(false);
-    setVisible(true);
-    if (canvas) {
-        // Read back two frame steps on, not now: the rasteriser then draws the photo alongside
-        // this frame instead of holding up the tap, and the read finds it done.
-        engine::RefPtr<ShowUILayer> self(this);
-        engine::Director::getInstance()->runOnEngineThread([self] {
-            engine::Director::getInstance()->runOnEngineThread([self] { self->readPhoto(); });
-        });
-    }
+    // The scene is drawn for the photo at the start of the next frame step, before anything
+    // moves on: the touch that got here has no frame of its own to spend on it, and that step
+    // may give the screen's time to the photo (see capturePhoto).
+    m_photo = nullptr;
+    m_photoPending = true;
+    m_saveWhenRead = false;
+    engine::RefPtr<ShowUILayer> self(this);
+    engine::Director::getInstance()->runOnEngineThread([self] { self->capturePhoto(); });
 
     // The lock ends by the timer alone, whatever becomes of the save.
     scheduleOnce([this](float dt) { unlockCamera(dt); }, PHOTO_LOCK_SECONDS, kUnlockKey);
     RuntimePermissionManager* permissions = RuntimePermissionManager::getInstance();
     permissions->setDelegate(this);
     permissions->requestRuntimePermissions(PHOTO_REQUEST_CODE, PHOTO_PERMISSIONS);
+}
+
+void ShowUILayer::capturePhoto() {
+    if (!m_photoPending) {
+        return;  // left the scene, or already captured before the app went away
+    }
+    m_photoPending = false;
+    ShowLayer* show = showLayer();
+    engine::RenderTexture* canvas = show ? photoCanvas() : nullptr;
+    if (!canvas) {
+        m_saveWhenRead = false;
+        return;
+    }
+    // Hidden, scaled, drawn and restored within this step: the player sees none of it.
+    setVisible(false);
+    show->scalePeople(true);
+    canvas->beginWithClear(0, 0, 0, 0);
+    show->visit();
+    canvas->end();
+    show->scalePeople(false);
+    setVisible(true);
+    // Read back at once, so the rasteriser works on the photo alone; a host that shows the last
+    // frame until a new one is presented lets this step skip the screen, which the next draws.
+    // readImage() reads the canvas back upright.
+    m_photo = canvas->readImage();
+    engine::Director::getInstance()->keepScreenThisStep();
+    if (m_saveWhenRead) {
+        m_saveWhenRead = false;
+        savePhoto();
+    }
 }
 
 engine::RenderTexture* ShowUILayer::photoCanvas() {
@@ -340,25 +355,12 @@ engine::RenderTexture* ShowUILayer::photoCanvas() {
     }
     m_photoCanvas = engine::RenderTexture::create(width, height);
     if (m_photoCanvas) {
-        // Drawn afresh for every photo, so nothing of it is worth keeping over a context loss;
-        // a photo not read back yet is read before the app goes (see onBackground).
+        // Drawn afresh for every photo and read back at once, so nothing of it is worth keeping
+        // over a context loss; a photo asked for is taken before the app goes (see init).
         engine::NotificationCenter::getInstance().removeObserver(m_photoCanvas.get(),
                                                                  "event_come_to_background");
     }
     return m_photoCanvas.get();
-}
-
-void ShowUILayer::readPhoto() {
-    if (!m_photoPending || !m_photoCanvas) {
-        return;
-    }
-    m_photoPending = false;
-    // readImage() reads the canvas back upright.
-    m_photo = m_photoCanvas->readImage();
-    if (m_saveWhenRead) {
-        m_saveWhenRead = false;
-        savePhoto();
-    }
 }
 
 void ShowUILayer::savePhoto() {

@@ -19,9 +19,10 @@ class ShowLayer;
 // colours along the bottom (shown while the pen is chosen), and home, photo, pen and eraser on
 // the right. It takes the back key while on screen (the home question, as the home button).
 //
-// The photo is the screen without this overlay, captured in one frame, read back two frame steps
-// later, then saved to the album "Mossgrove" once the storage permission is granted (encoded and
-// written away from the engine thread, the alert on a later frame); the menus take no touch for
+// The photo is the screen without this overlay, drawn and read back at the start of the frame
+// step after the photo button (that step leaves the screen as it was where the host allows), then
+// saved to the album "Mossgrove" once the storage permission is granted (encoded and written
+// away from the engine thread, the alert on a later frame); the menus take no touch for
 // PHOTO_LOCK_SECONDS after the photo button. The overlay is the permission manager's delegate
 // from the photo until it leaves the scene.
 class ShowUILayer : public engine::Layer,
@@ -95,8 +96,9 @@ private:
     void takePhoto();
     // The canvas photos are drawn into, made on the first photo and kept while on screen.
     engine::RenderTexture* photoCanvas();
-    // Reads a captured photo back (once), then saves it if the permission came meanwhile.
-    void readPhoto();
+    // Draws the photo asked for and reads it back (once), then saves it if the permission came
+    // meanwhile. Nothing without a photo asked for.
+    void capturePhoto();
     void savePhoto();
 
     engine::Menu* m_topMenu = nullptr;    // a child
@@ -108,6 +110,6 @@ private:
     bool m_dialogShowing = false;
     engine::RefPtr<engine::Image> m_photo;
     engine::RefPtr<engine::RenderTexture> m_photoCanvas;
-    bool m_photoPending = false;  // drawn into the canvas, not read back yet
+    bool m_photoPending = false;  // asked for, not drawn and read back yet
     bool m_saveWhenRead = false;  // granted before it was read back
 };

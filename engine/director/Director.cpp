@@ -204,6 +204,7 @@ void Director::reset() {
     m_totalFrames = 0;
     m_deltaTime = 0.0f;
     m_clearColor = Color4F::BLACK;
+    m_keepScreen = false;
     requestFrame();
     startAnimation();
 }
@@ -268,11 +269,17 @@ void Director::mainLoop(float dt) {
         changed = posts != m_notificationsSeen || changed;
         m_notificationsSeen = posts;
         if (m_screenDrawing && m_runningScene && (changed || !m_drawsOnlyChangedFrames)) {
-            drawScene();
-            m_drewLastFrame = true;
+            if (m_keepScreen && m_drawsOnlyChangedFrames) {
+                // What this step changed is shown by the next.
+                requestFrame();
+            } else {
+                drawScene();
+                m_drewLastFrame = true;
+            }
         }
         ++m_totalFrames;
     }
+    m_keepScreen = false;
     QuadRenderer& renderer = QuadRenderer::getInstance();
     renderer.flush();
     m_drawCallsLastFrame = renderer.getDrawCallsThisFrame();

@@ -93,6 +93,11 @@ public:
     bool isDrawingOnlyChangedFrames() const { return m_drawsOnlyChangedFrames; }
     // Whether the last mainLoop drew the screen (a host presents only then).
     bool didDrawLastFrame() const { return m_drewLastFrame; }
+    // For work that draws off screen and would otherwise make its step twice as long (the
+    // photo's canvas): with drawsOnlyChangedFrames on, the step running now (or, between steps,
+    // the next one) leaves the screen as it was, and the step after it draws. Without that
+    // mode the host may present every step, so the screen is drawn as usual.
+    void keepScreenThisStep() { m_keepScreen = true; }
 
     // The screen: the framebuffer object the running scene draws into (0 for a window's
     // default framebuffer). mainLoop draws it only while screen drawing is on (default on).
@@ -178,6 +183,7 @@ private:
     unsigned long long m_notificationsSeen = 0;
     bool m_drawsOnlyChangedFrames = false;
     bool m_drewLastFrame = false;
+    bool m_keepScreen = false;
 };
 
 }  // namespace engine

@@ -364,6 +364,19 @@ TEST_F(DirectorTest, OnlyStepsThatCanChangeTheScreenDrawIt) {
          [&] { node->runAction(MoveBy::create(2.0f / 60.0f, Vec2(1, 0))); },
          0.0,
          {true, true, false}},
+        // Off-screen work that has the step to itself (the photo's canvas): what the step
+        // changed is drawn by the next.
+        {"queued work that keeps the screen",
+         [&] { director->runOnEngineThread([&] { director->keepScreenThisStep(); }); },
+         0.0,
+         {false, true, false}},
+        {"input that keeps the next step's screen",
+         [&] {
+             director->requestFrame();
+             director->keepScreenThisStep();
+         },
+         0.0,
+         {false, true, false}},
         {"a scene change",
          [&] { director->replaceScene(LoggedScene::create(&log, "b")); },
          0.0,
@@ -401,6 +414,10 @@ TEST_F(DirectorTest, OnlyStepsThatCanChangeTheScreenDrawIt) {
     director->setDrawsOnlyChangedFrames(false);
     platform->step();
     EXPECT_TRUE(director->didDrawLastFrame()) << "every frame drawn again";
+    // A host that may present every step gets every screen.
+    director->keepScreenThisStep();
+    platform->step();
+    EXPECT_TRUE(director->didDrawLastFrame()) << "a screen kept where every frame is shown";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "ShowFixture.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Log.h"
+#include "engine/events/NotificationCenter.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
@@ -68,8 +69,8 @@ TEST_F(ShowTest, PhotoSavesTheScreenWithoutTheOverlay) {
     tap(showtest::kPhoto);
     EXPECT_TRUE(overlay->isVisible());
     EXPECT_EQ(played("TakePhotoMusic"), 1);
-    // The answer comes on the next frame, the read-back on the one after, then the save's
-    // completion.
+    // The photo is drawn and read back at the start of the next frame, then answered and
+    // written; the save's completion comes on the frame after.
     s_platform->step(3);
     ASSERT_EQ(photos(), std::vector<std::string>{kPhotoName});
     EXPECT_EQ(log.count("screen shot granted-------->"), 1);
@@ -113,6 +114,55 @@ const SaveCase kSaves[] = {
     {"refused", true, false, 0, nullptr, true},
     {"unwritable album", false, true, 0, "Save Failed!", false},
 };
+
+// Where the host shows the last frame until a new one is presented (the window), the step after
+// the tap spends the screen's time on the photo: it draws and reads the photo and leaves the
+// screen as it was; the step after that draws the screen, the overlay on it as before.
+TEST_F(ShowTest, PhotoStepLeavesTheScreenWhereTheHostKeepsTheLastFrame) {
+    ShowLayer* show = enterShow();
+    ShowUILayer* overlay = show->getUILayer();
+    engine::Director* director = engine::Director::getInstance();
+    DesktopServices::getInstance()->setDenyPermissions(true);
+    struct ChangedFramesOnly {
+        explicit ChangedFramesOnly(engine::Director* d) : director(d) {
+            director->setDrawsOnlyChangedFrames(true);
+        }
+        ~ChangedFramesOnly() { director->setDrawsOnlyChangedFrames(false); }
+        engine::Director* director;
+    } window(director);
+    s_platform->setDrawEveryFrame(true);
+    s_platform->step(1);
+    engine::RefPtr<engine::Image> before(s_platform->readScreen());
+
+    tap(showtest::kPhoto);
+    EXPECT_EQ(overlay->getPhoto(), nullptr) << "drawn in the touch's handler";
+    s_platform->step(1);
+    ASSERT_NE(overlay->getPhoto(), nullptr);
+    EXPECT_FALSE(director->didDrawLastFrame()) << "the photo's step drew the screen too";
+    s_platform->step(1);
+    EXPECT_TRUE(director->didDrawLastFrame());
+    EXPECT_TRUE(overlay->isVisible());
+    engine::RefPtr<engine::Image> after(s_platform->readScreen());
+    EXPECT_EQ(
+        difference(pixel(after.get(), showtest::kPhoto), pixel(before.get(), showtest::kPhoto)), 0)
+        << "the photo button is not on the screen as before";
+    s_platform->setDrawEveryFrame(false);
+}
+
+// An app sent away between the tap and the next frame may lose its context: the photo asked
+// for is taken before it goes, and saved once the answer comes.
+TEST_F(ShowTest, PhotoAskedForIsTakenBeforeTheAppGoes) {
+    ShowLayer* show = enterShow();
+    ShowUILayer* overlay = show->getUILayer();
+    tap(showtest::kPhoto);
+    engine::NotificationCenter& notifications = engine::NotificationCenter::getInstance();
+    notifications.postNotification("event_come_to_background");
+    ASSERT_NE(overlay->getPhoto(), nullptr);
+    notifications.postNotification("event_come_to_foreground");
+    s_platform->step(3);
+    EXPECT_EQ(photos(), std::vector<std::string>{kPhotoName});
+    EXPECT_EQ(overlay->getPhoto(), nullptr) << "the saved photo is still held";
+}
 
 // What becomes of the photo by the host's answer and the album: a refusal keeps it waiting
 // with no message, a failed save says so. Either way the menus unlock after the lock's time.
