@@ -10,7 +10,8 @@
 // Frames: for the grooming, dress-up and show screens, each sample is one game frame (every
 // frame drawn, GL finished) paired with two plain-GL replays of a captured draw list in the
 // same state: the full list the screen's nodes give with the engine's culling off (every
-// canvas, every picture's whole quad), and the list the engine now sends. A replay uses its
+// canvas, every picture's whole quad), and the list the engine now sends (with the scissor box
+// that keeps a picture's draw to its visible part). A replay uses its
 // own two programs, one vertex buffer, and copies of the textures uploaded as plain textures
 // (a texture that was rendered into costs far more to sample on Mesa's software rasteriser),
 // so it is the floor that the list itself costs. Reported: medians in ms and the medians of
@@ -199,7 +200,12 @@ void main() { gl_FragColor = v_color; })";
                                   reinterpret_cast<const void*>(12));
             glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                                   reinterpret_cast<const void*>(16));
+            if (batch.scissored) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(batch.scissor[0], batch.scissor[1], batch.scissor[2], batch.scissor[3]);
+            }
             glDrawElements(GL_TRIANGLES, GLsizei(batch.indices.size()), GL_UNSIGNED_SHORT, nullptr);
+            glDisable(GL_SCISSOR_TEST);
         }
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);

@@ -1,7 +1,9 @@
 #include "engine/render/QuadRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <limits>
 #include <utility>
 
 #include "engine/render/GLCheck.h"
@@ -37,18 +39,43 @@ void QuadRenderer::beginBatch(Texture2D* texture, GLProgram* program, BlendFunc 
     m_program = program;
     m_blend = blend;
     m_hasBatch = true;
+    m_batchChangesAll = false;
+    m_batchHasChanges = false;
 }
 
 void QuadRenderer::drawQuad(const Quad& worldQuad, Texture2D* texture, GLProgram* program,
                             BlendFunc blend) {
-    if (!texture) {
+    if (!addQuad(worldQuad, texture, program, blend)) {
         return;
+    }
+    m_batchChangesAll = true;
+    if (!m_batching) {
+        flush();
+    }
+}
+
+void QuadRenderer::drawQuad(const Quad& worldQuad, Texture2D* texture, GLProgram* program,
+                            BlendFunc blend, const Rect& changes) {
+    if (!addQuad(worldQuad, texture, program, blend)) {
+        return;
+    }
+    m_batchChanges = m_batchHasChanges ? m_batchChanges.unionWithRect(changes) : changes;
+    m_batchHasChanges = true;
+    if (!m_batching) {
+        flush();
+    }
+}
+
+bool QuadRenderer::addQuad(const Quad& worldQuad, Texture2D* texture, GLProgram* program,
+                           BlendFunc blend) {
+    if (!texture) {
+        return false;
     }
     ++m_drawSerial;
     if (!program) {
         program = standardProgram(GLProgram::SHADER_POSITION_TEXTURE_COLOR);
         if (!program) {
-            return;
+            return false;
         }
     }
     if (!m_hasBatch || m_texture.get() != texture || m_program.get() != program ||
@@ -66,9 +93,7 @@ void QuadRenderer::drawQuad(const Quad& worldQuad, Texture2D* texture, GLProgram
         m_indices.push_back(static_cast<GLushort>(base + i));
     }
     ++m_quads;
-    if (!m_batching) {
-        flush();
-    }
+    return true;
 }
 
 void QuadRenderer::drawTriangles(const V3F_C4B_T2F* vertices, size_t vertexCount, BlendFunc blend,
@@ -92,6 +117,7 @@ void QuadRenderer::drawTriangles(const V3F_C4B_T2F* vertices, size_t vertexCount
             beginBatch(nullptr, program, blend);
             room = kMaxBatchVertices;
         }
+        m_batchChangesAll = true;
         size_t count = std::min(vertexCount - start, room - room % 3);
         for (size_t i = 0; i < count; ++i) {
             m_indices.push_back(static_cast<GLushort>(m_vertices.size()));
@@ -169,10 +195,23 @@ void QuadRenderer::flush() {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(m_indices.size() * sizeof(GLushort)), m_indices.data(),
                  GL_STREAM_DRAW);
+    GLint scissor[4];
+    const bool scissored = batchScissor(scissor);
+    if (scissored) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
+    }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_indices.size()), GL_UNSIGNED_SHORT,
                    nullptr);
+    if (scissored) {
+        glDisable(GL_SCISSOR_TEST);
+    }
     if (m_capture) {
         capture();
+        if (scissored) {
+            m_capture->back().scissored = true;
+            std::copy(scissor, scissor + 4, m_capture->back().scissor);
+        }
     }
     // Code that draws from client memory must not find our buffers bound.
     glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -186,6 +225,54 @@ void QuadRenderer::flush() {
     m_texture = nullptr;
     m_program = nullptr;
     m_flushing = false;
+}
+
+bool QuadRenderer::batchScissor(GLint box[4]) const {
+    if (m_batchChangesAll || !m_batchHasChanges) {
+        return false;
+    }
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    // The rectangle's corners through the projection into window pixels.
+    float low[2] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+    float high[2] = {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
+    const Rect& r = m_batchChanges;
+    for (const Vec2& p : {Vec2(r.getMinX(), r.getMinY()), Vec2(r.getMaxX(), r.getMinY()),
+                          Vec2(r.getMinX(), r.getMaxY()), Vec2(r.getMaxX(), r.getMaxY())}) {
+        const float* m = m_projection.m;
+        const float w = m[3] * p.x + m[7] * p.y + m[15];
+        if (!(w > 0.0f)) {
+            return false;  // not a projection that a box in the plane can be carried through
+        }
+        const float ndc[2] = {(m[0] * p.x + m[4] * p.y + m[12]) / w,
+                              (m[1] * p.x + m[5] * p.y + m[13]) / w};
+        for (int axis = 0; axis < 2; ++axis) {
+            const float pixel = viewport[axis] + (ndc[axis] + 1.0f) * 0.5f * viewport[axis + 2];
+            low[axis] = std::min(low[axis], pixel);
+            high[axis] = std::max(high[axis], pixel);
+        }
+    }
+    // Widened by a pixel each way: a pixel whose centre lies on the edge, or a rounding away
+    // from it, is still drawn.
+    GLint edges[4];
+    for (int axis = 0; axis < 2; ++axis) {
+        const float lowest = static_cast<float>(viewport[axis]);
+        const float highest = static_cast<float>(viewport[axis] + viewport[axis + 2]);
+        if (!(low[axis] <= highest && high[axis] >= lowest)) {
+            low[axis] = high[axis] = lowest;  // off the viewport: an empty box
+        }
+        edges[axis] = static_cast<GLint>(std::max(std::floor(low[axis]) - 1.0f, lowest));
+        edges[axis + 2] = static_cast<GLint>(std::min(std::ceil(high[axis]) + 1.0f, highest));
+    }
+    if (edges[0] <= viewport[0] && edges[1] <= viewport[1] &&
+        edges[2] >= viewport[0] + viewport[2] && edges[3] >= viewport[1] + viewport[3]) {
+        return false;  // the whole viewport: no box needed
+    }
+    box[0] = edges[0];
+    box[1] = edges[1];
+    box[2] = std::max(edges[2] - edges[0], 0);
+    box[3] = std::max(edges[3] - edges[1], 0);
+    return true;
 }
 
 void QuadRenderer::capture() {

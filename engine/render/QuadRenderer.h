@@ -35,6 +35,8 @@ struct CapturedBatch {
     bool standardProgram = true;  // one of the two built-in programs
     BlendFunc blend = BlendFunc::ALPHA_PREMULTIPLIED;
     Mat4 projection;
+    bool scissored = false;  // drawn inside `scissor` (x, y, width, height in window pixels)
+    GLint scissor[4] = {0, 0, 0, 0};
     std::vector<V3F_C4B_T2F> vertices;
     std::vector<GLushort> indices;
 };
@@ -50,6 +52,12 @@ public:
 
     // A null program means the standard textured program. A null texture draws nothing.
     void drawQuad(const Quad& worldQuad, Texture2D* texture, GLProgram* program, BlendFunc blend);
+    // The same, for a quad that leaves the destination as it is outside `changes` (a rectangle
+    // in the space of the vertices): only the window pixels that rectangle can touch are
+    // rasterised (a scissor box around a batch's rectangles), so each pixel drawn comes out as
+    // the whole quad would give it, and the rest is not drawn at all.
+    void drawQuad(const Quad& worldQuad, Texture2D* texture, GLProgram* program, BlendFunc blend,
+                  const Rect& changes);
     // Untextured triangles (vertexCount a multiple of 3; u and v are ignored). A null program
     // means the standard position + colour program.
     void drawTriangles(const V3F_C4B_T2F* vertices, size_t vertexCount,
@@ -98,6 +106,9 @@ public:
 private:
     QuadRenderer() = default;
     void beginBatch(Texture2D* texture, GLProgram* program, BlendFunc blend);
+    bool addQuad(const Quad& worldQuad, Texture2D* texture, GLProgram* program, BlendFunc blend);
+    // The batch's scissor box in window pixels; false when the batch may change any pixel.
+    bool batchScissor(GLint box[4]) const;
     void ensureBuffers();
     void capture();
 
@@ -113,6 +124,9 @@ private:
     RefPtr<GLProgram> m_program;
     BlendFunc m_blend = BlendFunc::ALPHA_PREMULTIPLIED;
     bool m_hasBatch = false;
+    bool m_batchChangesAll = false;  // a quad of the batch may change any pixel
+    bool m_batchHasChanges = false;  // m_batchChanges holds at least one rectangle
+    Rect m_batchChanges;             // union of the rectangles the batch's quads may change
 
     GLuint m_vertexBuffer = 0;
     GLuint m_indexBuffer = 0;

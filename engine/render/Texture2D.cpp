@@ -4,6 +4,7 @@
 #include "engine/io/Image.h"
 #include "engine/render/GLCheck.h"
 #include "engine/render/GLContext.h"
+#include "engine/render/VisibleRect.h"
 
 namespace engine {
 
@@ -56,6 +57,7 @@ bool Texture2D::initWithFile(const std::string& fullPath) {
     if (!upload(pixels.data(), image.getWidth(), image.getHeight())) {
         return false;
     }
+    m_visibleRect = visibleRectOf(pixels.data(), m_width, m_height);
     m_source = Source::File;
     m_path = fullPath;
     m_pixels.clear();
@@ -71,6 +73,7 @@ bool Texture2D::initWithData(const uint8_t* rgba, int width, int height, bool pr
     if (!upload(pixels.data(), width, height)) {
         return false;
     }
+    m_visibleRect = visibleRectOf(pixels.data(), m_width, m_height);
     m_source = Source::Data;
     m_path.clear();
     m_pixels = std::move(pixels);
@@ -81,6 +84,7 @@ bool Texture2D::initWithSize(int width, int height) {
     if (!upload(nullptr, width, height)) {
         return false;
     }
+    m_visibleRect = Rect(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
     m_source = Source::Empty;
     m_path.clear();
     m_pixels.clear();
@@ -161,7 +165,11 @@ bool Texture2D::reload() {
             std::vector<uint8_t> pixels =
                 premultipliedCopy(image.getData(), image.getWidth(), image.getHeight(),
                                   image.hasPremultipliedAlpha());
-            return upload(pixels.data(), image.getWidth(), image.getHeight());
+            if (!upload(pixels.data(), image.getWidth(), image.getHeight())) {
+                return false;
+            }
+            m_visibleRect = visibleRectOf(pixels.data(), m_width, m_height);
+            return true;
         }
     }
     return false;

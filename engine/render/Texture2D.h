@@ -38,6 +38,11 @@ public:
         return {static_cast<float>(m_width), static_cast<float>(m_height)};
     }
     bool hasPremultipliedAlpha() const { return m_premultiplied; }
+    // The part of the texture that can show (engine/render/VisibleRect.h), in texels with the
+    // origin at the top-left: found when pixels are uploaded from a file or data, the whole
+    // texture for render targets, Rect::ZERO when every texel is transparent black. Sizes and
+    // texture coordinates stay those of the whole texture; a sprite draws only this part.
+    const Rect& getVisibleRect() const { return m_visibleRect; }
     // The full path it was loaded from, or "" for data and render-target textures.
     const std::string& getPath() const { return m_path; }
 
@@ -64,6 +69,7 @@ private:
     unsigned int m_generation = 0;
     int m_width = 0;
     int m_height = 0;
+    Rect m_visibleRect;
     bool m_premultiplied = true;
     bool m_antiAlias = true;
     Source m_source = Source::None;

@@ -1,5 +1,6 @@
 #include "engine/scene/Sprite.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -191,7 +192,49 @@ void Sprite::draw(const AffineTransform& nodeToWorld) {
     quad.bl = vertex(x0, y0, left, bottom);
     quad.tr = vertex(x1, y1, right, top);
     quad.br = vertex(x1, y0, right, bottom);
-    QuadRenderer::getInstance().drawQuad(quad, m_texture.get(), getGLProgram(), m_blendFunc);
+    QuadRenderer& renderer = QuadRenderer::getInstance();
+    if (!drawsOnlyVisibleTexels()) {
+        renderer.drawQuad(quad, m_texture.get(), getGLProgram(), m_blendFunc);
+        return;
+    }
+    const Rect& visible = m_texture->getVisibleRect();
+    const float minX = std::max(m_rect.getMinX(), visible.getMinX());
+    const float maxX = std::min(m_rect.getMaxX(), visible.getMaxX());
+    const float minY = std::max(m_rect.getMinY(), visible.getMinY());
+    const float maxY = std::min(m_rect.getMaxY(), visible.getMaxY());
+    if (minX >= maxX || minY >= maxY) {
+        return;  // every texel the quad can sample is transparent black
+    }
+    if (minX == m_rect.getMinX() && maxX == m_rect.getMaxX() && minY == m_rect.getMinY() &&
+        maxY == m_rect.getMaxY()) {
+        renderer.drawQuad(quad, m_texture.get(), getGLProgram(), m_blendFunc);
+        return;
+    }
+    // The quad stays whole, so that every pixel samples exactly where it did; the renderer only
+    // rasterises the area where the visible part lands. Its edges in node space: flipping
+    // mirrors where the part sits as well as how it is sampled.
+    const float fromLeft = minX - m_rect.getMinX();
+    const float toRight = maxX - m_rect.getMinX();
+    const float fromTop = minY - m_rect.getMinY();
+    const float toBottom = maxY - m_rect.getMinY();
+    const float w = m_rect.size.width;
+    const float h = m_rect.size.height;
+    const float px0 = x0 + (m_flippedX ? w - toRight : fromLeft);
+    const float px1 = x0 + (m_flippedX ? w - fromLeft : toRight);
+    const float py0 = y0 + (m_flippedY ? fromTop : h - toBottom);
+    const float py1 = y0 + (m_flippedY ? toBottom : h - fromTop);
+    renderer.drawQuad(quad, m_texture.get(), getGLProgram(), m_blendFunc,
+                      nodeToWorld.apply(Rect(px0, py0, px1 - px0, py1 - py0)));
+}
+
+bool Sprite::drawsOnlyVisibleTexels() const {
+    // Outside the visible part the texture samples transparent black, which the standard
+    // program turns into a transparent source, and these destination factors leave the
+    // destination as it is for that. A program of the caller's may make something of it, and
+    // other factors change the destination regardless.
+    const GLenum dst = m_blendFunc.dst;
+    return QuadRenderer::getInstance().isCullingEnabled() && getGLProgram() == nullptr &&
+           (dst == GL_ONE || dst == GL_ONE_MINUS_SRC_ALPHA || dst == GL_ONE_MINUS_SRC_COLOR);
 }
 
 }  // namespace engine

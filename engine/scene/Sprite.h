@@ -61,6 +61,8 @@ protected:
     Sprite() = default;
 
 private:
+    // Whether leaving out what lies beyond the texture's visible part gives the same pixels.
+    bool drawsOnlyVisibleTexels() const;
     void setTextureRectWithOffset(const Rect& rect, const Vec2& offset, const Size& untrimmed);
 
     RefPtr<Texture2D> m_texture;
