@@ -2,7 +2,9 @@
 // desktop's (libpng, libjpeg-turbo, FreeType, pugixml) and the browser's (stb_image,
 // stb_image_write, stb_truetype, rapidxml, stb_vorbis; run under node). Each figure is the
 // median of a few passes over the shipped files:
-//   - decoding every picture in Resources/ImageSource from memory (ms for all);
+//   - decoding every picture in Resources/ImageSource from memory (ms for all), and finding the
+//     part of each that can show, as a texture does when it is made (ms for all, and the share
+//     of all texels inside those parts);
 //   - encoding a 768 x 1024 photo-like picture as the album's JPEG (quality 90) and as PNG;
 //   - reading the sound table, the game's largest property list (ms per read);
 //   - laying out and rasterising a line in each shipped face at 40 px.
@@ -20,6 +22,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/Image.h"
 #include "engine/render/Font.h"
+#include "engine/render/VisibleRect.h"
 
 namespace {
 
@@ -63,6 +66,28 @@ int main(int argc, char** argv) {
         }
     });
     std::printf("decode %zu PNGs (%.1f Mpixels): %.1f ms\n", pictures.size(), pixels / 1e6, decode);
+
+    std::vector<RefPtr<Image>> decoded;
+    for (const auto& data : pictures) {
+        RefPtr<Image> image = makeRef<Image>();
+        image->initWithImageData(data.data(), data.size());
+        image->premultiplyAlpha();
+        decoded.push_back(image);
+    }
+    double visiblePixels = 0.0;
+    for (const auto& image : decoded) {
+        const Rect visible = visibleRectOf(image->getData(), image->getWidth(), image->getHeight());
+        visiblePixels += double(visible.size.width) * double(visible.size.height);
+    }
+    const double scan = medianMs(5, [&] {
+        for (const auto& image : decoded) {
+            visibleRectOf(image->getData(), image->getWidth(), image->getHeight());
+        }
+    });
+    std::printf(
+        "find the visible part of %zu PNGs: %.1f ms; %.1f of %.1f Mpixels inside (%.0f%%)\n",
+        decoded.size(), scan, visiblePixels / 1e6, pixels / 1e6,
+        100.0 * visiblePixels / double(std::max<size_t>(pixels, 1)));
 
     // A photo-like picture: smooth gradients with some detail, as a dressed-up man is.
     std::vector<uint8_t> rgba(768 * 1024 * 4);
