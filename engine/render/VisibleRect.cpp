@@ -13,6 +13,30 @@ bool texelShows(const uint8_t* texel) {
     return value != 0;
 }
 
+// Whole rows are tested in blocks whose words are OR-ed together, which compilers vectorise;
+// most pictures have many empty rows above and below what they show.
+bool anyByteSet(const uint8_t* bytes, size_t count) {
+    constexpr size_t kBlock = 256;
+    size_t i = 0;
+    for (; i + kBlock <= count; i += kBlock) {
+        uint64_t any = 0;
+        for (size_t k = 0; k < kBlock; k += sizeof(uint64_t)) {
+            uint64_t word;
+            std::memcpy(&word, bytes + i + k, sizeof word);
+            any |= word;
+        }
+        if (any != 0) {
+            return true;
+        }
+    }
+    for (; i < count; ++i) {
+        if (bytes[i] != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 Rect visibleRectOf(const uint8_t* premultipliedRgba, int width, int height) {
@@ -20,24 +44,18 @@ Rect visibleRectOf(const uint8_t* premultipliedRgba, int width, int height) {
         return Rect::ZERO;
     }
     const size_t rowBytes = static_cast<size_t>(width) * 4;
-    auto rowShows = [&](int y, int from, int to) {
-        const uint8_t* row = premultipliedRgba + rowBytes * static_cast<size_t>(y);
-        for (int x = from; x < to; ++x) {
-            if (texelShows(row + static_cast<size_t>(x) * 4)) {
-                return true;
-            }
-        }
-        return false;
+    auto rowShows = [&](int y) {
+        return anyByteSet(premultipliedRgba + rowBytes * static_cast<size_t>(y), rowBytes);
     };
     int top = 0;
-    while (top < height && !rowShows(top, 0, width)) {
+    while (top < height && !rowShows(top)) {
         ++top;
     }
     if (top == height) {
         return Rect::ZERO;
     }
     int bottom = height - 1;
-    while (!rowShows(bottom, 0, width)) {
+    while (!rowShows(bottom)) {
         --bottom;
     }
     // Columns are narrowed row by row: each row only has to be searched outside the span found
