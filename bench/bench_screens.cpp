@@ -15,7 +15,8 @@
 // own two programs, one vertex buffer, and copies of the textures uploaded as plain textures
 // (a texture that was rendered into costs far more to sample on Mesa's software rasteriser),
 // so it is the floor that the list itself costs. Reported: medians in ms and the medians of
-// the per-sample ratios.
+// the per-sample ratios, and the pixels each list covers (its quads' boxes on the frame, cut to
+// their scissor boxes, in megapixels; 2.1 is one whole frame).
 //
 // The photo: the tap's own frame (the touch's end handled and the frame step after it, which
 // draws and reads back the photo), every frame after it until the photo is on disk, and the
@@ -278,14 +279,42 @@ private:
 struct ListSize {
     int calls = 0;
     int quads = 0;
+    double megapixels = 0.0;  // the quads' boxes on the frame, inside their scissor boxes
 };
 
 ListSize sizeOf(const std::vector<CapturedBatch>& list, GLuint framebuffer) {
     ListSize size;
     for (const CapturedBatch& batch : list) {
-        if (batch.framebuffer == framebuffer) {
-            ++size.calls;
-            size.quads += int(batch.indices.size() / 6);
+        if (batch.framebuffer != framebuffer) {
+            continue;
+        }
+        ++size.calls;
+        size.quads += int(batch.indices.size() / 6);
+        const float* m = batch.projection.m;
+        for (size_t q = 0; q + 3 < batch.vertices.size(); q += 4) {
+            float low[2] = {float(kWidth), float(kHeight)};
+            float high[2] = {0.0f, 0.0f};
+            for (size_t v = q; v < q + 4; ++v) {
+                const engine::V3F_C4B_T2F& p = batch.vertices[v];
+                const float pixel[2] = {(m[0] * p.x + m[4] * p.y + m[12] + 1.0f) * 0.5f * kWidth,
+                                        (m[1] * p.x + m[5] * p.y + m[13] + 1.0f) * 0.5f * kHeight};
+                for (int axis = 0; axis < 2; ++axis) {
+                    low[axis] = std::min(low[axis], pixel[axis]);
+                    high[axis] = std::max(high[axis], pixel[axis]);
+                }
+            }
+            const float limits[2][2] = {
+                {batch.scissored ? float(batch.scissor[0]) : 0.0f,
+                 batch.scissored ? float(batch.scissor[0] + batch.scissor[2]) : float(kWidth)},
+                {batch.scissored ? float(batch.scissor[1]) : 0.0f,
+                 batch.scissored ? float(batch.scissor[1] + batch.scissor[3]) : float(kHeight)}};
+            double area = 1.0;
+            for (int axis = 0; axis < 2; ++axis) {
+                const float from = std::max(std::max(low[axis], 0.0f), limits[axis][0]);
+                const float to = std::min(high[axis], limits[axis][1]);
+                area *= std::max(to - from, 0.0f);
+            }
+            size.megapixels += area / 1e6;
         }
     }
     return size;
@@ -538,12 +567,12 @@ private:
         const ListSize fullSize = sizeOf(full, m_screen);
         const ListSize nowSize = sizeOf(now, m_screen);
         std::printf(
-            "%-9s frame %7.2f ms | full list %7.2f ms (%2d calls, %3d quads) | now %7.2f ms "
-            "(%2d calls, %3d quads) | now with its own textures %7.2f ms | frame/full %.2fx  "
-            "frame/now %.2fx\n",
+            "%-9s frame %7.2f ms | full list %7.2f ms (%2d calls, %3d quads, %4.1f Mpx) | now "
+            "%7.2f ms (%2d calls, %3d quads, %4.1f Mpx) | now with its own textures %7.2f ms | "
+            "frame/full %.2fx  frame/now %.2fx\n",
             screen, median(game), median(fullReplay), fullSize.calls, fullSize.quads,
-            median(nowReplay), nowSize.calls, nowSize.quads, median(ownReplay), median(toFull),
-            median(toNow));
+            fullSize.megapixels, median(nowReplay), nowSize.calls, nowSize.quads,
+            nowSize.megapixels, median(ownReplay), median(toFull), median(toNow));
         std::fflush(stdout);
     }
 
