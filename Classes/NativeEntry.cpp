@@ -1,6 +1,10 @@
 // The entry points that the phone host calls. The host's renderer class,
 // com.plumtide.engine.EngineRenderer, calls nativeInit each time its drawing surface is created
-// and the others on its GL thread for each frame, touch, key and lifecycle change.
+// and the others on its GL thread for each frame, idle step, touch, key and lifecycle change.
+// nativeRender and nativeIdle answer with the host's next move (AndroidPlatform's FrameWait:
+// 0 render at once, -1 wait for input, else an idle step after that many milliseconds); work
+// queued for the engine thread from another thread (a photo written) wakes the host through
+// EngineRenderer.wakeFromNative.
 #include <jni.h>
 
 #include <vector>
@@ -9,11 +13,57 @@
 #include "Classes/crossplatformapi/android/JNIHelper.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/director/Director.h"
 #include "engine/platform/android/AndroidPlatform.h"
 
 namespace {
 
 const char* const TAG = "NativeEntry";
+
+// EngineRenderer and its static wake method, found while the library loads: a thread that the
+// native side started and attached later finds only the system's classes, not the app's.
+jclass g_rendererClass = nullptr;
+jmethodID g_wakeFromNative = nullptr;
+
+void wakeTheHost() {
+    if (!g_rendererClass || !g_wakeFromNative) {
+        return;
+    }
+    JNIEnv* env = JNIHelper::getInstance()->getJNIEnv();
+    if (!env) {
+        return;
+    }
+    env->CallStaticVoidMethod(g_rendererClass, g_wakeFromNative);
+    if (env->ExceptionCheck()) {
+        env->ExceptionClear();
+        ENGINE_LOG_ERROR(TAG,
+                         "EngineRenderer.wakeFromNative threw; the host wakes at its next input");
+    }
+}
+
+void findWakeTarget(JavaVM* vm) {
+    JNIEnv* env = nullptr;
+    if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK || !env) {
+        return;
+    }
+    jclass renderer = env->FindClass("com/plumtide/engine/EngineRenderer");
+    if (!renderer) {
+        env->ExceptionClear();
+        ENGINE_LOG_ERROR(TAG, "no class com.plumtide.engine.EngineRenderer; the host is not woken");
+        return;
+    }
+    jmethodID wake = env->GetStaticMethodID(renderer, "wakeFromNative", "()V");
+    if (!wake) {
+        env->ExceptionClear();
+        ENGINE_LOG_ERROR(TAG, "EngineRenderer has no wakeFromNative(); the host is not woken");
+        env->DeleteLocalRef(renderer);
+        return;
+    }
+    g_rendererClass = static_cast<jclass>(env->NewGlobalRef(renderer));
+    g_wakeFromNative = wake;
+    env->DeleteLocalRef(renderer);
+    engine::Director::getInstance()->setWakeHandler(wakeTheHost);
+}
 
 void forwardOneTouch(engine::TouchPhase phase, jint id, jfloat x, jfloat y) {
     RendererEntry::getPlatform().getInbox().touch(phase, static_cast<int>(id),
@@ -71,6 +121,7 @@ extern "C" {
 
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     JNIHelper::setJavaVM(vm);
+    findWakeTarget(vm);
     return JNI_VERSION_1_4;
 }
 
@@ -79,8 +130,14 @@ JNIEXPORT void JNICALL Java_com_plumtide_engine_EngineRenderer_nativeInit(JNIEnv
     RendererEntry::surfaceCreated(static_cast<int>(width), static_cast<int>(height));
 }
 
-JNIEXPORT void JNICALL Java_com_plumtide_engine_EngineRenderer_nativeRender(JNIEnv*, jobject) {
-    RendererEntry::getPlatform().onDrawFrame(engine::Clock::monotonicSeconds());
+JNIEXPORT jlong JNICALL Java_com_plumtide_engine_EngineRenderer_nativeRender(JNIEnv*, jobject) {
+    return static_cast<jlong>(
+        RendererEntry::getPlatform().onDrawFrame(engine::Clock::monotonicSeconds()));
+}
+
+JNIEXPORT jlong JNICALL Java_com_plumtide_engine_EngineRenderer_nativeIdle(JNIEnv*, jobject) {
+    return static_cast<jlong>(
+        RendererEntry::getPlatform().onIdle(engine::Clock::monotonicSeconds()));
 }
 
 JNIEXPORT void JNICALL Java_com_plumtide_engine_EngineRenderer_nativeTouchesBegin(JNIEnv*, jobject,

@@ -1,6 +1,7 @@
 #include "Classes/Base/RendererEntry.h"
 
 #include "Classes/Base/GameApplication.h"
+#include "Classes/crossplatformapi/BackgroundWork.h"
 #include "engine/base/Log.h"
 #include "engine/platform/android/AndroidPlatform.h"
 
@@ -14,6 +15,10 @@ void RendererEntry::surfaceCreated(int width, int height) {
     if (!getPlatform().onSurfaceCreated(width, height) || s_application) {
         return;
     }
+    // A photo is encoded and written on the worker; its completion comes back through the
+    // engine thread's queue, whose wake handler brings the host out of an idle wait. The phone
+    // kills the process rather than ending it, so the worker is never turned off.
+    BackgroundWork::useWorkerThread(true);
     // Never deleted: the host may call back into the game until the process ends.
     s_application = new GameApplication();
     if (!s_application->applicationDidFinishLaunching()) {

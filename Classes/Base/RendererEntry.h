@@ -10,10 +10,11 @@ class GameApplication;
 // The GL context of the host's surface must be current.
 //
 // surfaceCreated, first call: the engine's graphics are loaded and the frame fitted to the
-// surface (AndroidPlatform::onSurfaceCreated), then the one GameApplication is made and
-// launched. Later calls (the context was lost and made again while the process lived): the
-// engine brings its graphics into the new context and tells the canvases; the application is
-// not made again and the launch does not run again.
+// surface (AndroidPlatform::onSurfaceCreated), the photo's worker thread is turned on
+// (BackgroundWork), then the one GameApplication is made and launched. Later calls (the
+// context was lost and made again while the process lived): the engine brings its graphics
+// into the new context and tells the canvases; the application is not made again and the
+// launch does not run again.
 class RendererEntry {
 public:
     RendererEntry() = delete;

@@ -210,8 +210,23 @@ void Director::reset() {
 }
 
 void Director::runOnEngineThread(std::function<void()> fn) {
+    std::function<void()> wake;
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        if (m_queue.empty()) {
+            wake = m_wakeHandler;
+        }
+        m_queue.push_back(std::move(fn));
+    }
+    // Outside the lock: the handler may take a host's own locks.
+    if (wake) {
+        wake();
+    }
+}
+
+void Director::setWakeHandler(std::function<void()> handler) {
     std::lock_guard<std::mutex> lock(m_queueMutex);
-    m_queue.push_back(std::move(fn));
+    m_wakeHandler = std::move(handler);
 }
 
 bool Director::runQueuedFunctions() {
@@ -248,6 +263,7 @@ double Director::secondsUntilFrameCanDiffer() {
 void Director::mainLoop(float dt) {
     m_deltaTime = dt;
     m_drewLastFrame = false;
+    m_changedLastFrame = false;
     bool changed = runQueuedFunctions();
     if (m_purgePending) {
         purge();
@@ -268,6 +284,7 @@ void Director::mainLoop(float dt) {
         const unsigned long long posts = NotificationCenter::getInstance().getPostCount();
         changed = posts != m_notificationsSeen || changed;
         m_notificationsSeen = posts;
+        m_changedLastFrame = changed;
         if (m_screenDrawing && m_runningScene && (changed || !m_drawsOnlyChangedFrames)) {
             if (m_keepScreen && m_drawsOnlyChangedFrames) {
                 // What this step changed is shown by the next.

@@ -72,8 +72,13 @@ public:
     float getDeltaTime() const { return m_deltaTime; }
     unsigned int getTotalFrames() const { return m_totalFrames; }
 
-    // Thread-safe: fn runs on the engine thread at the start of the next frame step.
+    // Thread-safe: fn runs on the engine thread at the start of the next frame step. When the
+    // queue was empty, the wake handler is called (on the calling thread) after fn is queued.
     void runOnEngineThread(std::function<void()> fn);
+    // Called by runOnEngineThread from whatever thread queues the work, so that a host that
+    // waits while nothing changes runs a frame step soon. It must be safe to call from any
+    // thread and must not call back into the director. Empty (the default): no call.
+    void setWakeHandler(std::function<void()> handler);
 
     // Thread-safe: the next frame may look different from the last one drawn. Input,
     // notifications, canvases drawn into and labels given new text call it; so may anything
@@ -98,6 +103,9 @@ public:
     // the next one) leaves the screen as it was, and the step after it draws. Without that
     // mode the host may present every step, so the screen is drawn as usual.
     void keepScreenThisStep() { m_keepScreen = true; }
+    // Whether the last mainLoop ran something that can change the screen, drawn or not (a
+    // host that stepped with screen drawing off then knows that a drawn frame is owed).
+    bool didChangeLastFrame() const { return m_changedLastFrame; }
 
     // The screen: the framebuffer object the running scene draws into (0 for a window's
     // default framebuffer). mainLoop draws it only while screen drawing is on (default on).
@@ -178,12 +186,14 @@ private:
 
     std::mutex m_queueMutex;
     std::vector<std::function<void()>> m_queue;
+    std::function<void()> m_wakeHandler;  // guarded by m_queueMutex
 
     std::atomic<bool> m_frameRequested{true};
     unsigned long long m_notificationsSeen = 0;
     bool m_drawsOnlyChangedFrames = false;
     bool m_drewLastFrame = false;
     bool m_keepScreen = false;
+    bool m_changedLastFrame = false;
 };
 
 }  // namespace engine

@@ -1,5 +1,9 @@
 #include "engine/platform/android/AndroidPlatform.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/director/Director.h"
 #include "engine/input/KeypadDispatcher.h"
 
 namespace engine {
@@ -9,13 +13,64 @@ AndroidPlatform::AndroidPlatform() : m_inbox(FrameFit::Portrait, PausedContext::
 bool AndroidPlatform::onSurfaceCreated(int width, int height) {
     m_inbox.contextRestored();
     m_inbox.resize(width, height);
+    // The new surface is shown only by a rendered frame.
+    m_renderedSinceResume = false;
     const bool first = !m_hadSurface;
     m_hadSurface = true;
     return first;
 }
 
-void AndroidPlatform::onDrawFrame(double nowSeconds) {
+long long AndroidPlatform::onDrawFrame(double nowSeconds) {
+    if (!m_hadSurface) {
+        return kWaitForInput;
+    }
+    // The host swaps whatever this frame leaves in its buffer: it must be a whole picture.
+    Director::getInstance()->requestFrame();
     m_inbox.frameAt(nowSeconds);
+    m_lastStepTime = nowSeconds;
+    m_renderedSinceResume = true;
+    return nextFrameWait();
+}
+
+long long AndroidPlatform::onIdle(double nowSeconds) {
+    if (!m_hadSurface || m_inbox.isPaused()) {
+        return kWaitForInput;
+    }
+    if (!m_renderedSinceResume || m_inbox.isContextLost()) {
+        return kRenderNow;
+    }
+    Director* director = Director::getInstance();
+    // A change that is due now is stepped by the frame that draws it.
+    if (director->secondsUntilFrameCanDiffer() <= nowSeconds - m_lastStepTime) {
+        return kRenderNow;
+    }
+    const bool drawing = director->isScreenDrawingEnabled();
+    director->setScreenDrawingEnabled(false);
+    m_inbox.frameAt(nowSeconds);
+    director->setScreenDrawingEnabled(drawing);
+    m_lastStepTime = nowSeconds;
+    if (director->didChangeLastFrame()) {
+        // Drawn by the next frame, which then counts as changed.
+        director->requestFrame();
+        return kRenderNow;
+    }
+    return nextFrameWait();
+}
+
+long long AndroidPlatform::nextFrameWait() {
+    if (!m_hadSurface || m_inbox.isPaused() || m_inbox.isContextLost()) {
+        return kWaitForInput;
+    }
+    const double until = Director::getInstance()->secondsUntilFrameCanDiffer();
+    if (until <= 0.0) {
+        return kRenderNow;
+    }
+    if (std::isinf(until)) {
+        // Nothing is timed, so no step needs to carry the time until input comes.
+        return kWaitForInput;
+    }
+    const double wait = std::min(until, kLongestIdleWait);
+    return std::max(1LL, static_cast<long long>(std::ceil(wait * 1000.0)));
 }
 
 void AndroidPlatform::onTouches(TouchPhase phase, int count, const int ids[], const float xs[],

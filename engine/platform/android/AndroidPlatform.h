@@ -12,11 +12,27 @@ namespace engine {
 // The phone's context usually dies while the app is paused, but the host only learns of it
 // when a new surface is created; so after a resume the foreground notification waits for the
 // first of onSurfaceCreated (a new context, loaded first) and onDrawFrame (the old one lived).
+//
+// Frames only when something changes. The host renders on request only (a GLSurfaceView in
+// render-when-dirty mode): every frame it renders is swapped onto the screen, and what its
+// buffer holds before the frame is undefined, so onDrawFrame always draws. The platform answers
+// each step with what the host should do next (FrameWait): render at once (something runs),
+// wake for an idle step after some milliseconds (a timer is due later), or wait for input.
+// An idle step (onIdle) runs on the GL thread without rendering: it advances the frame clock
+// and the timers with screen drawing off, so the steps carry the whole time that passed (the
+// inbox clamps longer ones) and timers keep their exact times; when that step changed
+// anything, or the next change is due, it answers "render at once". Idle wakes come at least
+// every kLongestIdleWait while a change is pending.
 class AndroidPlatform {
 public:
     // Android key codes that mean something to the engine.
     static constexpr int KEYCODE_BACK = 4;
     static constexpr int KEYCODE_MENU = 82;
+
+    // Answers of the frame steps, in milliseconds: the host's next move.
+    static constexpr long long kRenderNow = 0;
+    static constexpr long long kWaitForInput = -1;  // or for work queued from another thread
+    static constexpr double kLongestIdleWait = 0.2;
 
     AndroidPlatform();
     AndroidPlatform(const AndroidPlatform&) = delete;
@@ -27,9 +43,17 @@ public:
     // is fitted to it. Returns true the first time, when the host's application is still to be
     // made.
     bool onSurfaceCreated(int width, int height);
-    // One frame, nowSeconds on a monotonic clock; the inbox makes the step of it. Nothing runs
-    // before the first surface.
-    void onDrawFrame(double nowSeconds);
+    // One frame, drawn, nowSeconds on a monotonic clock; the inbox makes the step of it.
+    // Nothing runs before the first surface. Returns nextFrameWait().
+    long long onDrawFrame(double nowSeconds);
+    // An idle step at nowSeconds, drawing nothing (see above); kRenderNow when a frame is owed
+    // or due, or before the first frame after a surface or a resume (only a rendered frame
+    // shows that the context is there). Nothing runs, and kWaitForInput comes back, before the
+    // first surface and while paused.
+    long long onIdle(double nowSeconds);
+    // What the host should do after the last step: kRenderNow, kWaitForInput, or an idle step
+    // after that many milliseconds (1 to kLongestIdleWait * 1000).
+    long long nextFrameWait();
 
     // Touches in surface pixels, origin top-left, y down, each finger in turn.
     void onTouches(TouchPhase phase, int count, const int ids[], const float xs[],
@@ -39,13 +63,18 @@ public:
 
     // The surface is about to go (the context still current) / the activity is back.
     void onPause() { m_inbox.pause(); }
-    void onResume() { m_inbox.resume(); }
+    void onResume() {
+        m_inbox.resume();
+        m_renderedSinceResume = false;
+    }
 
     PlatformInbox& getInbox() { return m_inbox; }
 
 private:
     PlatformInbox m_inbox;
     bool m_hadSurface = false;
+    bool m_renderedSinceResume = false;
+    double m_lastStepTime = 0.0;
 };
 
 }  // namespace engine

@@ -420,5 +420,31 @@ TEST_F(DirectorTest, OnlyStepsThatCanChangeTheScreenDrawIt) {
     EXPECT_TRUE(director->didDrawLastFrame()) << "a screen kept where every frame is shown";
 }
 
+// A host that waits while nothing changes hears of work queued from another thread (a photo
+// written on its worker) from that thread, once per batch of queued work.
+TEST_F(DirectorTest, WorkQueuedFromAnotherThreadWakesTheHost) {
+    std::atomic<int> wakes{0};
+    std::thread::id wokenOn;
+    director->setWakeHandler([&] {
+        wokenOn = std::this_thread::get_id();
+        ++wakes;
+    });
+    std::thread worker([&] {
+        director->runOnEngineThread([] {});
+        director->runOnEngineThread([] {});
+    });
+    const std::thread::id workerId = worker.get_id();
+    worker.join();
+    EXPECT_EQ(wakes.load(), 1) << "the second function joined a queue that was waiting";
+    EXPECT_EQ(wokenOn, workerId);
+    platform->step();
+    director->runOnEngineThread([] {});
+    EXPECT_EQ(wakes.load(), 2) << "the queue ran dry: the next function wakes again";
+    director->setWakeHandler(nullptr);
+    director->runOnEngineThread([] {});
+    EXPECT_EQ(wakes.load(), 2);
+    platform->step();
+}
+
 }  // namespace
 }  // namespace engine

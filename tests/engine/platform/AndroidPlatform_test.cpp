@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/IntervalActions.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/director/Application.h"
@@ -18,8 +19,10 @@
 #include "engine/io/Image.h"
 #include "engine/platform/HostRecorders.h"
 #include "engine/platform/headless/HeadlessGLContext.h"
+#include "engine/render/FrameBuffer.h"
 #include "engine/render/QuadRenderer.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
 
@@ -230,6 +233,114 @@ TEST_F(AndroidPlatformTest, RenderTextureKeepsItsPixelsAcrossPauseAndANewContext
                   (std::vector<int>{0, 0, 255, 255}))
             << "texel at byte " << i;
     }
+}
+
+// The phone renders only frames that can differ (render-when-dirty) and steps the clock in
+// between without drawing: a screen at rest asks for no frame, a timer is drawn when it fires
+// at its exact time, with every step carrying the whole time that passed, and a pause stops
+// everything.
+TEST_F(AndroidPlatformTest, OnlyFramesThatCanDifferAreRenderedAndIdleStepsKeepTheTime) {
+    surfaceCreated();
+    Director* director = Director::getInstance();
+    std::unique_ptr<FrameBuffer> screen = FrameBuffer::create(kWidth, kHeight);
+    ASSERT_TRUE(screen);
+    director->setScreenFramebuffer(screen->getName());
+    director->setScreenDrawingEnabled(true);
+    Scene* scene = Scene::create();
+    LayerColor* backdrop = LayerColor::create({0, 128, 0, 255});
+    scene->addChild(backdrop);
+    director->runWithScene(scene);
+
+    // The host: acts on each answer as FramePacer does, on a clock in seconds, and notes
+    // "render" (with whether anything was drawn), "idle" (likewise) or "wait".
+    double now = 50.0;
+    double gameTime = 0.0;  // the sum of the steps
+    std::vector<std::string> moves;
+    auto note = [&](const char* kind) {
+        gameTime += director->getDeltaTime();
+        moves.push_back(std::string(kind) + (director->didDrawLastFrame() ? " drawn" : ""));
+    };
+    auto host = [&](long long answer, int turns) {
+        for (int i = 0; i < turns && answer != AndroidPlatform::kWaitForInput; ++i) {
+            if (answer == AndroidPlatform::kRenderNow) {
+                now += 1.0 / 60.0;
+                answer = platform->onDrawFrame(now);
+                note("render");
+            } else {
+                EXPECT_GE(answer, 1);
+                EXPECT_LE(answer, 200);
+                now += static_cast<double>(answer) / 1000.0;
+                const unsigned int frames = director->getTotalFrames();
+                answer = platform->onIdle(now);
+                if (director->getTotalFrames() != frames) {
+                    note("idle");
+                }
+            }
+        }
+        if (answer == AndroidPlatform::kWaitForInput) {
+            moves.push_back("wait");
+        }
+        return answer;
+    };
+
+    platform->onDrawFrame(now);
+    note("render");
+    host(platform->nextFrameWait(), 10);
+    EXPECT_EQ(moves, (std::vector<std::string>{"render drawn", "wait"})) << "a screen at rest";
+    moves.clear();
+
+    // A timer half a second on: idle steps up to it, then the frame that draws it.
+    double firedStepStart = -1.0;  // game time since the timer was set
+    double firedStepEnd = -1.0;
+    const double start = gameTime;
+    const double wallStart = now;
+    backdrop->scheduleOnce(
+        [&](float) {
+            firedStepStart = gameTime - start;
+            firedStepEnd = firedStepStart + director->getDeltaTime();
+            backdrop->setColor({200, 0, 0});
+        },
+        0.5f, "t");
+    host(platform->nextFrameWait(), 20);
+    EXPECT_EQ(moves, (std::vector<std::string>{"idle", "idle", "render drawn", "wait"}));
+    // Fired by the step that reached its time, drawn within a frame of it.
+    EXPECT_LT(firedStepStart, 0.5);
+    EXPECT_GE(firedStepEnd, 0.5 - 1e-4);
+    EXPECT_LE(firedStepEnd, 0.5 + 1.0 / 60.0 + 1e-3);
+    EXPECT_NEAR(gameTime - start, now - wallStart, 1e-6) << "the steps carried all the time";
+    moves.clear();
+
+    // An action of three frames: each of its frames is rendered, then nothing.
+    backdrop->runAction(MoveBy::create(3.0f / 60.0f, Vec2(1, 0)));
+    host(platform->nextFrameWait(), 10);
+    EXPECT_EQ(moves,
+              (std::vector<std::string>{"render drawn", "render drawn", "render drawn", "wait"}));
+    moves.clear();
+
+    // A touch asks for a frame.
+    const int id = 1;
+    const float x = 5, y = 5;
+    platform->onTouches(TouchPhase::Began, 1, &id, &x, &y);
+    EXPECT_EQ(platform->nextFrameWait(), AndroidPlatform::kRenderNow);
+    host(platform->nextFrameWait(), 10);
+    platform->onTouches(TouchPhase::Ended, 1, &id, &x, &y);
+    moves.clear();
+
+    // Paused, an idle step (one already queued) runs nothing; after the resume only a rendered
+    // frame shows whether the context lived.
+    backdrop->scheduleOnce([](float) {}, 1.0f, "later");
+    platform->onPause();
+    const unsigned int frames = director->getTotalFrames();
+    EXPECT_EQ(platform->onIdle(now + 0.1), AndroidPlatform::kWaitForInput);
+    EXPECT_EQ(platform->nextFrameWait(), AndroidPlatform::kWaitForInput);
+    platform->onResume();
+    EXPECT_EQ(platform->onIdle(now + 0.2), AndroidPlatform::kRenderNow);
+    EXPECT_EQ(director->getTotalFrames(), frames);
+    now += 0.3;
+    EXPECT_GT(platform->onDrawFrame(now), 0) << "the timer still to come";
+    EXPECT_TRUE(director->didDrawLastFrame());
+
+    director->setScreenFramebuffer(0);
 }
 
 }  // namespace

@@ -7,11 +7,12 @@
 #include "Classes/Base/GameApplication.h"
 #include "Classes/Base/KwVisibleRect.h"
 #include "Classes/Base/RendererEntry.h"
+#include "Classes/crossplatformapi/BackgroundWork.h"
 #include "ShellFixture.h"
 #include "engine/base/Log.h"
 #include "engine/events/NotificationCenter.h"
-#include "engine/render/GLProgramCache.h"
 #include "engine/platform/headless/HeadlessGLContext.h"
+#include "engine/render/GLProgramCache.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
@@ -51,6 +52,7 @@ TEST(RendererEntry, FirstCallLaunchesLaterCallsOnlyReload) {
     RendererEntry::surfaceCreated(1080, 1920);
     GameApplication* application = RendererEntry::getApplication();
     ASSERT_NE(application, nullptr);
+    EXPECT_TRUE(BackgroundWork::isUsingWorkerThread()) << "photos are written off the GL thread";
     EXPECT_EQ(KwVisibleRect::getFrameSize(), engine::Size(1080, 1920));
     EXPECT_EQ(log.count("set background musci"), 1);
     std::vector<std::string> expectedPaths;
@@ -88,6 +90,7 @@ TEST(RendererEntry, FirstCallLaunchesLaterCallsOnlyReload) {
     director->mainLoop(0.0f);
     director->setScreenDrawingEnabled(true);
     engine::SoundEngine::setBackend(nullptr);
+    BackgroundWork::useWorkerThread(false);
 }
 
 }  // namespace

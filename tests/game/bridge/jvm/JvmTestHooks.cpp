@@ -17,6 +17,7 @@
 #include "Classes/crossplatformapi/android/SystemFunctionJNI.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/director/Director.h"
 #include "engine/io/Image.h"
 
 namespace {
@@ -228,6 +229,15 @@ JNIEXPORT void JNICALL Java_com_plumtide_bridgetest_NativeHooks_callHostFromNati
         recordHostCall("worker attached as " + javaThreadName(env));
     });
     worker.join();
+}
+
+// Work queued for the engine thread from a native thread, as a photo's completion is: the
+// director wakes the host from that thread. The queue is forgotten again (no frames run here).
+JNIEXPORT void JNICALL
+Java_com_plumtide_bridgetest_NativeHooks_queueEngineWorkFromNativeThread(JNIEnv*, jclass) {
+    std::thread worker([] { engine::Director::getInstance()->runOnEngineThread([] {}); });
+    worker.join();
+    engine::Director::getInstance()->reset();
 }
 
 }  // extern "C"
