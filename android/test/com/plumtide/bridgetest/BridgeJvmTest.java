@@ -8,6 +8,8 @@ import com.common.android.permission.PermissionJNI;
 import com.common.android.system.SystemFunction;
 import com.plumtide.android_mossgrove.AppActivity;
 import com.plumtide.engine.EngineRenderer;
+import com.plumtide.engine.FramePacer;
+import java.util.ArrayList;
 import java.io.File;
 import java.io.IOException;
 import java.nio.file.Files;
@@ -18,7 +20,7 @@ import java.util.List;
 /**
  * Drives the native bridge from a real VM. The steps share the process's native singletons,
  * so they run in order: unregistered, registered, broken registration, photos, dropped object,
- * permission answers, native threads, renderer input. Exits 1 when a check fails.
+ * permission answers, native threads, renderer input, frame pacing. Exits 1 when a check fails.
  */
 public final class BridgeJvmTest {
     private static int failures = 0;
@@ -54,6 +56,7 @@ public final class BridgeJvmTest {
         permissionAnswers(permission);
         nativeThreads();
         rendererInput();
+        framePacing();
 
         System.out.println(failures == 0 ? "bridge JVM test passed" : failures + " checks failed");
         System.exit(failures == 0 ? 0 : 1);
@@ -229,7 +232,8 @@ public final class BridgeJvmTest {
     private static void rendererInput() {
         NativeHooks.takeLog();
         EngineRenderer renderer = new EngineRenderer();
-        renderer.nativeRender();
+        check(renderer.nativeRender() == EngineRenderer.FRAME_ON_INPUT, "no frame is wanted before a surface");
+        check(renderer.nativeIdle() == EngineRenderer.FRAME_ON_INPUT, "no idle step is wanted before a surface");
         renderer.nativeTouchesBegin(1, 10f, 20f);
         renderer.nativeTouchesMove(new int[] {1}, new float[] {12f}, new float[] {24f});
         renderer.nativeTouchesMove(new int[] {}, new float[] {}, new float[] {});
@@ -250,5 +254,89 @@ public final class BridgeJvmTest {
         renderer.nativeOnPause();
         renderer.nativeOnResume();
         check(NativeHooks.takeLog().length == 0, "keys, pause and resume log nothing");
+    }
+
+    /** The view as the pacer sees it: what was asked of it, and the one idle wake posted. */
+    private static final class RecordingSurface implements FramePacer.Surface {
+        final List<String> calls = new ArrayList<>();
+        Runnable posted;
+        Runnable queued;
+
+        @Override
+        public void requestRender() {
+            calls.add("render");
+        }
+
+        @Override
+        public void queueEvent(Runnable event) {
+            calls.add("queue");
+            queued = event;
+        }
+
+        @Override
+        public boolean postDelayed(Runnable action, long delayMillis) {
+            calls.add("wake in " + delayMillis);
+            posted = action;
+            return true;
+        }
+
+        @Override
+        public boolean removeCallbacks(Runnable action) {
+            if (action == posted) {
+                posted = null;
+            }
+            return true;
+        }
+
+        List<String> take() {
+            List<String> taken = new ArrayList<>(calls);
+            calls.clear();
+            return taken;
+        }
+    }
+
+    /** The pacer's moves for each answer, and a wake from a native thread reaching the host. */
+    private static void framePacing() {
+        RecordingSurface surface = new RecordingSurface();
+        long[] idleAnswers = {150, EngineRenderer.FRAME_NOW};
+        int[] idleSteps = {0};
+        FramePacer pacer = new FramePacer(surface, () -> idleAnswers[idleSteps[0]++]);
+
+        pacer.afterStep(EngineRenderer.FRAME_NOW);
+        check(surface.take().equals(List.of("render")), "something runs: the next frame at once");
+        pacer.afterStep(200);
+        check(surface.take().equals(List.of("wake in 200")), "a timer later: an idle wake");
+        surface.posted.run();  // the UI thread's wake: the idle step goes to the GL thread
+        surface.queued.run();  // the GL thread runs it
+        check(surface.take().equals(List.of("queue", "wake in 150")), "an idle step that changed nothing waits again");
+        surface.posted.run();
+        surface.queued.run();
+        check(surface.take().equals(List.of("queue", "render")), "an idle step that found a change renders");
+        check(idleSteps[0] == 2, "two idle steps ran");
+
+        pacer.afterStep(EngineRenderer.FRAME_ON_INPUT);
+        check(surface.take().isEmpty() && surface.posted == null, "nothing changes: nothing until input");
+        pacer.wake();
+        check(surface.take().equals(List.of("render")), "input renders");
+
+        pacer.afterStep(100);
+        pacer.pause();
+        check(surface.posted == null, "a pause withdraws the idle wake");
+        pacer.afterStep(EngineRenderer.FRAME_NOW);
+        pacer.wake();
+        check(surface.take().equals(List.of("wake in 100")), "paused: nothing is rendered");
+        pacer.resume();
+        check(surface.take().equals(List.of("render")), "a resume renders once");
+
+        List<String> wakes = new ArrayList<>();
+        EngineRenderer.setWakeListener(() -> {
+            synchronized (wakes) {
+                wakes.add(Thread.currentThread().getName());
+            }
+        });
+        NativeHooks.queueEngineWorkFromNativeThread();
+        EngineRenderer.setWakeListener(null);
+        check(wakes.equals(List.of("NativeThread")), "work queued on a native thread wakes the host there: " + wakes);
+        check(NativeHooks.takeLog().length == 0, "pacing logs nothing");
     }
 }

@@ -39,4 +39,7 @@ final class NativeHooks {
     static native void saveToAlbum(int year, int month, int day, int hour, int minute, int second);
 
     static native void callHostFromNativeThread();
+
+    /** Queues engine-thread work from a native thread, then forgets it. */
+    static native void queueEngineWorkFromNativeThread();
 }
