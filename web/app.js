@@ -58,6 +58,19 @@
   for (const type of ['touchend', 'mouseup', 'keydown']) {
     window.addEventListener(type, resumeAudio, { capture: true });
   }
+  // A hidden page makes no sound (the game pauses its music), so the sound contexts that play
+  // stop rendering silence until it is shown again.
+  const suspendedWhileHidden = new Set();
+  document.addEventListener('visibilitychange', () => {
+    for (const context of audioContexts) {
+      if (document.hidden && context.state === 'running') {
+        suspendedWhileHidden.add(context);
+        context.suspend();
+      } else if (!document.hidden && suspendedWhileHidden.delete(context)) {
+        context.resume();
+      }
+    }
+  });
 
   function megabytes(bytes) {
     return (bytes / 1e6).toFixed(1);

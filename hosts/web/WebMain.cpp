@@ -14,6 +14,7 @@
 #include "engine/audio/SoundEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
 #include "engine/platform/web/WebPlatform.h"
@@ -153,6 +154,11 @@ EMSCRIPTEN_KEEPALIVE int mossgrove_screen_height() {
 EMSCRIPTEN_KEEPALIVE void mossgrove_finish() {
     unsigned char pixel[4];
     glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+}
+
+// Frame steps run so far (the director's count): a page at rest runs none.
+EMSCRIPTEN_KEEPALIVE int mossgrove_total_frames() {
+    return static_cast<int>(engine::Director::getInstance()->getTotalFrames());
 }
 
 EMSCRIPTEN_KEEPALIVE int mossgrove_music_playing() {

@@ -91,6 +91,19 @@ test('a hidden page pauses the music and a shown one resumes it', async () => {
   await game.context.close();
 });
 
+test('a hidden page stops its sound contexts, and a shown one starts them again', async () => {
+  const game = await freshGame();
+  await game.step(60);
+  await tap(game, { x: 384, y: 900 });  // grass: lets the sound out
+  await game.waitFor(() => window.mossgroveAudioStates().every((state) => state === 'running'));
+  await game.setHidden(true);
+  await game.waitFor(() => window.mossgroveAudioStates().every((state) => state === 'suspended'));
+  await game.setHidden(false);
+  await game.waitFor(() => window.mossgroveAudioStates().every((state) => state === 'running'));
+  assert.ok((await audioStates(game)).length > 0);
+  await game.context.close();
+});
+
 test('the photo arrives as a downloaded JPEG named as the album names it', async () => {
   const game = await freshGame();
   const folder = fs.mkdtempSync(path.join(work, 'downloads-'));
@@ -242,3 +255,51 @@ test("the browser's back button is the back key, and a game that ends says goodb
   await game.waitFor(() => !document.getElementById('ended').classList.contains('hidden'));
   await game.context.close();
 });
+
+// Counts every WebGL call of the page, and the calls over the next n animation frames.
+const countWebGLCalls = (page) => page.evaluateOnNewDocument(() => {
+  window.webglCalls = 0;
+  const proto = WebGLRenderingContext.prototype;
+  for (const name of Object.getOwnPropertyNames(proto)) {
+    const descriptor = Object.getOwnPropertyDescriptor(proto, name);
+    if (typeof descriptor.value !== 'function') continue;
+    const call = descriptor.value;
+    proto[name] = function (...args) {
+      ++window.webglCalls;
+      return call.apply(this, args);
+    };
+  }
+  window.webglCallsOver = (frames) => new Promise((resolve) => {
+    const start = window.webglCalls;
+    let left = frames;
+    const next = () => (--left > 0 ? requestAnimationFrame(next) : resolve(window.webglCalls - start));
+    requestAnimationFrame(next);
+  });
+});
+
+// Waits (up to `tries` stretches of `frames` animation frames) for a stretch without a call.
+async function untilQuiet(game, frames, tries) {
+  for (let i = 0; i < tries; ++i) {
+    if ((await game.evaluate((n) => window.webglCallsOver(n), frames)) === 0) return true;
+  }
+  return false;
+}
+
+test('on its own clock, a page at rest makes no WebGL call and a touch brings frames back', async () => {
+  const game = await freshGame({ realClock: true, prepare: countWebGLCalls });
+  assert.ok(await untilQuiet(game, 20, 30), 'the home menu comes to rest');
+  assert.equal(await game.evaluate(() => window.webglCallsOver(90)), 0, 'no call over 90 frames at rest');
+  const steps = () => game.evaluate(() => Module.ccall('mossgrove_total_frames', 'number', [], []));
+  const stepsAtRest = await steps();
+  await game.evaluate(() => window.webglCallsOver(30));
+  assert.equal(await steps(), stepsAtRest, 'no frame step either: nothing is timed on the home menu');
+
+  const drawn = game.evaluate(() => window.webglCallsOver(30));
+  await game.touch('touchStart', [{ id: 1, x: 384, y: 900 }]);  // grass: nothing there
+  await game.touch('touchEnd', []);
+  assert.ok((await drawn) > 0, 'the touch is drawn');
+  assert.ok(await untilQuiet(game, 20, 10), 'and the page rests again');
+
+  await game.context.close();
+});
+

@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 #include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -24,6 +25,9 @@ constexpr const char* kTag = "WebPlatform";
 // Touch identifiers are small numbers; the mouse gets one no finger has.
 constexpr int kMouseId = 1 << 20;
 constexpr double kFixedFrameTime = 1.0 / 60.0;
+// While a change is pending (a timer), the page steps at least this often, so that every step
+// carries the whole time that passed (the inbox clamps longer ones) and timers keep theirs.
+constexpr double kLongestIdleWait = 0.2;
 
 // The canvas's place in the page, in CSS pixels.
 EM_JS(void, mossgrove_canvas_rect, (const char* selector, double* out), {
@@ -66,6 +70,11 @@ struct State {
     bool ended = false;
     bool mouseDown = false;
     std::set<int> fingers;  // down, mouse included
+    // At most one of the two is pending: the next animation frame, or the wait for it.
+    bool framePending = false;
+    long frameRequest = 0;
+    bool waitPending = false;
+    long waitTimeout = 0;
 };
 
 State& state() {
@@ -90,6 +99,66 @@ void fitCanvas() {
     s.inbox.resize(width, height);
     ENGINE_LOG_DEBUG(kTag, "surface %d x %d (%.2f device pixels per CSS pixel)", width, height,
                      ratio);
+}
+
+EM_BOOL onAnimationFrame(double nowMilliseconds, void*);
+
+// Frames run on the browser's clock (not the fixed one) while the page is shown and has its
+// context.
+bool runsFrames() {
+    const State& s = state();
+    return s.running && !s.ended && !s.options.fixedClock && !s.hidden && !s.inbox.isContextLost();
+}
+
+void cancelFrames() {
+    State& s = state();
+    if (s.framePending) {
+        emscripten_cancel_animation_frame(s.frameRequest);
+        s.framePending = false;
+    }
+    if (s.waitPending) {
+        emscripten_clear_timeout(s.waitTimeout);
+        s.waitPending = false;
+    }
+}
+
+// Input, a shown page, a new context, queued work: an animation frame soon.
+void wake() {
+    State& s = state();
+    if (!runsFrames() || s.framePending) {
+        return;
+    }
+    if (s.waitPending) {
+        emscripten_clear_timeout(s.waitTimeout);
+        s.waitPending = false;
+    }
+    s.framePending = true;
+    s.frameRequest = emscripten_request_animation_frame(onAnimationFrame, nullptr);
+}
+
+void onWaitOver(void*) {
+    state().waitPending = false;
+    wake();
+}
+
+// After a frame: the next one at once while something changes (and once after a drawn frame,
+// which is when the browser shows it); a wait while only a timer is to come; nothing at all
+// when nothing will change by itself (input or queued work wakes the page).
+void scheduleNextFrame() {
+    State& s = state();
+    if (!runsFrames() || s.framePending || s.waitPending) {
+        return;
+    }
+    Director* director = Director::getInstance();
+    const double until =
+        director->didDrawLastFrame() ? 0.0 : director->secondsUntilFrameCanDiffer();
+    if (until <= 0.0) {
+        wake();
+    } else if (!std::isinf(until)) {
+        s.waitPending = true;
+        s.waitTimeout =
+            emscripten_set_timeout(onWaitOver, std::min(until, kLongestIdleWait) * 1000.0, nullptr);
+    }
 }
 
 // The painted canvases keep a copy of their pixels: the context may go at any moment.
@@ -131,6 +200,7 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void*) {
             fingerUp(id);
         }
     }
+    wake();
     // Handled here: no scrolling, zooming, long-press menu or imitated mouse events.
     return EM_TRUE;
 }
@@ -149,10 +219,12 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* event, void*) {
             s.mouseDown = true;
             fingerDown(kMouseId);
             s.inbox.touch(TouchPhase::Began, kMouseId, x, y);
+            wake();
             return EM_TRUE;
         case EMSCRIPTEN_EVENT_MOUSEMOVE:
             if (s.mouseDown) {
                 s.inbox.touch(TouchPhase::Moved, kMouseId, x, y);
+                wake();
             }
             return EM_FALSE;
         case EMSCRIPTEN_EVENT_MOUSEUP:
@@ -162,6 +234,7 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* event, void*) {
             s.mouseDown = false;
             s.inbox.touch(TouchPhase::Ended, kMouseId, x, y);
             fingerUp(kMouseId);
+            wake();
             return EM_TRUE;
         default:
             return EM_FALSE;
@@ -173,12 +246,14 @@ EM_BOOL onKey(int, const EmscriptenKeyboardEvent* event, void*) {
     if (key == "Escape" || key == "Backspace") {
         if (!event->repeat) {
             state().inbox.key(KeypadKey::Back);
+            wake();
         }
         return EM_TRUE;
     }
     if (key == "F1" || key == "ContextMenu") {
         if (!event->repeat) {
             state().inbox.key(KeypadKey::Menu);
+            wake();
         }
         return EM_TRUE;
     }
@@ -193,15 +268,19 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
     }
     s.hidden = hidden;
     if (hidden) {
+        // A hidden page draws nothing and steps nothing.
+        cancelFrames();
         s.inbox.pause();
     } else {
         s.inbox.resume();
+        wake();
     }
     return EM_FALSE;
 }
 
 EM_BOOL onResize(int, const EmscriptenUiEvent*, void*) {
     fitCanvas();
+    wake();
     return EM_FALSE;
 }
 
@@ -216,6 +295,7 @@ EM_BOOL onContextLost(int, const void*, void*) {
     s.mouseDown = false;
     // Nothing can be read from it any more: canvases come back from their copies at rest.
     s.inbox.contextLost(false);
+    cancelFrames();
     // Asks the browser to restore the context.
     return EM_TRUE;
 }
@@ -223,6 +303,7 @@ EM_BOOL onContextLost(int, const void*, void*) {
 EM_BOOL onContextRestored(int, const void*, void*) {
     ENGINE_LOG_DEBUG(kTag, "the WebGL context is back");
     state().inbox.contextRestored();
+    wake();
     return EM_TRUE;
 }
 
@@ -237,18 +318,18 @@ void afterFrame() {
 
 EM_BOOL onAnimationFrame(double nowMilliseconds, void*) {
     State& s = state();
-    if (s.ended) {
+    s.framePending = false;
+    if (!runsFrames()) {
         return EM_FALSE;
-    }
-    if (s.options.fixedClock) {
-        return EM_TRUE;
     }
     if (s.beforeFrame) {
         s.beforeFrame();
     }
     s.inbox.frameAt(nowMilliseconds / 1000.0);
     afterFrame();
-    return EM_TRUE;
+    scheduleNextFrame();
+    // One frame per request.
+    return EM_FALSE;
 }
 
 }  // namespace
@@ -277,6 +358,10 @@ bool WebPlatform::start(const Options& options) {
     s.context->makeCurrent();
 
     Director::getInstance()->setScreenFramebuffer(0);
+    // On the browser's clock only frames that can differ are drawn (an animation frame that
+    // draws nothing leaves the last picture on the page); the fixed clock draws as it always did.
+    Director::getInstance()->setDrawsOnlyChangedFrames(!s.options.fixedClock);
+    Director::getInstance()->setWakeHandler(wake);
     s.inbox.contextRestored();
     fitCanvas();
     Director::getInstance()->startAnimation();
@@ -306,7 +391,7 @@ void WebPlatform::run(const std::function<bool()>& launch) {
         return;
     }
     s.running = true;
-    emscripten_request_animation_frame_loop(onAnimationFrame, nullptr);
+    wake();
 }
 
 void WebPlatform::step(int frames) {
@@ -351,6 +436,7 @@ std::string WebPlatform::readScreen(int* width, int* height) {
 
 void WebPlatform::backKey() {
     state().inbox.key(KeypadKey::Back);
+    wake();
 }
 
 void WebPlatform::setBeforeFrame(std::function<void()> hook) {

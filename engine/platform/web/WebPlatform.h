@@ -17,6 +17,13 @@ class PlatformInbox;
 // engine learns of afterwards, and a restored one is a new context; a resize or rotation
 // resizes the surface.
 //
+// On the browser's clock, animation frames are asked for only while something can change:
+// the director draws only frames that can differ, and after each frame the page asks for the
+// next one at once (something runs, or a frame was just drawn), waits for the next timer (at
+// most 0.2 s at a time, so that each step carries the whole time and timers keep theirs), or
+// waits for input, a resize, the page shown again, a new context or work queued through the
+// director (its wake handler). A hidden page neither draws nor steps.
+//
 // A WebGL context is lost without warning, when nothing can be read from it any more. So that
 // the painted canvases keep their pixels, the platform posts "event_come_to_background" (on
 // which canvases keep a copy of their pixels) at rest: when the last finger lifts. A pause
@@ -28,8 +35,9 @@ class WebPlatform {
 public:
     struct Options {
         std::string canvas = "#canvas";
-        // Frames are stepped by step() alone, each 1/60 s, rather than by the browser's clock:
-        // for tests that compare screenshots and for benchmarks.
+        // Frames are stepped by step() alone, each 1/60 s, rather than by the browser's clock,
+        // and every one of them is drawn as before: for tests that compare screenshots and for
+        // benchmarks.
         bool fixedClock = false;
     };
 

@@ -32,7 +32,8 @@ export async function launchBrowser(extraArgs = []) {
 
 // Opens the game and waits until its first scene is up. `query` adds page options.
 // `prepare(page)` runs before the page loads (to stand in for what this browser lacks).
-export async function openGame(browser, siteUrl, { width = 768, height = 1024, scale = 1, query = '', context, prepare } = {}) {
+// `realClock` runs the page on the browser's own animation frames instead of the fixed clock.
+export async function openGame(browser, siteUrl, { width = 768, height = 1024, scale = 1, query = '', context, prepare, realClock = false } = {}) {
   const page = await (context || browser).newPage();
   const log = [];
   page.on('console', (message) => log.push(message.text()));
@@ -42,7 +43,7 @@ export async function openGame(browser, siteUrl, { width = 768, height = 1024, s
   await session.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
   const game = new GamePage(page, session, log);
   if (prepare) await prepare(page);
-  await page.goto(`${siteUrl}?fixed-clock&no-offline${query ? '&' + query : ''}`);
+  await page.goto(`${siteUrl}?${realClock ? '' : 'fixed-clock&'}no-offline${query ? '&' + query : ''}`);
   await game.started();
   return game;
 }
