@@ -54,14 +54,23 @@ public class EngineSurfaceView extends GLSurfaceView
                 });
     }
 
+    // A surface (with a new context) was created and nativeInit has not had its size yet.
+    private boolean surfaceIsNew;
+
     @Override
     public void onSurfaceCreated(GL10 unused, EGLConfig config) {
         // The size comes with onSurfaceChanged, which always follows.
+        surfaceIsNew = true;
     }
 
     @Override
     public void onSurfaceChanged(GL10 unused, int width, int height) {
-        renderer.nativeInit(width, height);
+        // nativeInit loads the graphics into a new context; the activity is held in portrait, so
+        // a surface that only changes size keeps what it has.
+        if (surfaceIsNew) {
+            surfaceIsNew = false;
+            renderer.nativeInit(width, height);
+        }
     }
 
     @Override
