@@ -7,30 +7,20 @@
 #include <GLES2/gl2.h>
 
 #include <memory>
-#include <string>
 
 #include "Classes/scribble/DrawLayer.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
-#include "engine/director/Director.h"
-#include "engine/director/GLView.h"
-#include "engine/io/FileUtils.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "scenario/Resources.h"
+#include "scenario/Stage.h"
 
 namespace {
 
 engine::HeadlessPlatform* platform() {
     static std::unique_ptr<engine::HeadlessPlatform> made = [] {
-        engine::HeadlessPlatform::Options options;
-        options.frameWidth = 192;
-        options.frameHeight = 256;
-        std::unique_ptr<engine::HeadlessPlatform> p = engine::HeadlessPlatform::create(options);
-        if (p) {
-            engine::Director::getInstance()->getOpenGLView()->setDesignResolutionSize(768, 1024);
-            engine::FileUtils& files = engine::FileUtils::getInstance();
-            files.setDefaultResourceRootPath(std::string(MOSSGROVE_SOURCE_DIR) + "/Resources");
-            files.setSearchPaths({"ImageSource"});
-        }
+        std::unique_ptr<engine::HeadlessPlatform> p = scenario::openStage({192, 256, 768, 1024});
+        scenario::useGameFiles();
         return p;
     }();
     return made.get();

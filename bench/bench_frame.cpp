@@ -17,6 +17,8 @@
 #include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "scenario/Resources.h"
+#include "scenario/Stage.h"
 
 namespace {
 
@@ -37,14 +39,11 @@ double percentile(std::vector<double> values, double fraction) {
 // fade: tap the button first and measure the transition's frames only.
 void runFrames(benchmark::State& state, bool fade) {
     AutoreleasePool pool;
-    FileUtils::getInstance().setDefaultResourceRootPath(std::string(MOSSGROVE_SOURCE_DIR) +
-                                                        "/Resources");
+    FileUtils::getInstance().setDefaultResourceRootPath(scenario::resourceFolder());
     Random::shared().setSeed(1);
-    HeadlessPlatform::Options options;
-    options.frameWidth = kFrameWidth;
-    options.frameHeight = kFrameHeight;
+    scenario::StageOptions options{kFrameWidth, kFrameHeight};
     options.drawEveryFrame = true;
-    auto platform = HeadlessPlatform::create(options);
+    auto platform = scenario::openStage(options);
     if (!platform) {
         state.SkipWithError("no headless GL context");
         return;

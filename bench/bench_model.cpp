@@ -13,17 +13,17 @@
 #include <vector>
 
 #include "Classes/Base/AudioEngine.h"
-#include "Classes/Base/Common.h"
 #include "Classes/COM/People.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/audio/SoundEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/Director.h"
-#include "engine/director/GLView.h"
-#include "engine/io/FileUtils.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "scenario/Resources.h"
+#include "scenario/Stage.h"
+#include "scenario/game/Model.h"
 
 using engine::Vec2;
 
@@ -37,30 +37,14 @@ struct World {
 World* world() {
     static World* made = [] {
         auto* w = new World();
-        engine::HeadlessPlatform::Options options;
-        options.frameWidth = 1080;
-        options.frameHeight = 1920;
-        w->platform = engine::HeadlessPlatform::create(options);
+        w->platform = scenario::openStage({1080, 1920, 768, 1024});
         if (!w->platform) {
             return w;
         }
-        engine::Director* director = engine::Director::getInstance();
-        director->getOpenGLView()->setDesignResolutionSize(768, 1024);
-        engine::FileUtils& files = engine::FileUtils::getInstance();
-        files.setDefaultResourceRootPath(MOSSGROVE_SOURCE_DIR "/Resources");
-        files.setSearchPaths({"ImageSource", "Music", "fonts"});
+        scenario::useGameFiles();
         engine::SoundEngine::setBackend(std::make_shared<engine::SilentAudioBackend>());
-
-        engine::Scene* scene = engine::Scene::create();
-        director->runWithScene(scene);
-        w->platform->step(1);
-        Common::shareCommon()->selectedModel = 1;
-        w->people = People::create();
-        scene->addChild(w->people, 0);
-        w->people->setAnchorPoint(Vec2(0.5f, 0.0f));
-        w->people->setPosition(384, 0);
-        w->people->display();
-        w->people->laodAllData();
+        engine::Scene* scene = scenario::runEmptyScene(*w->platform);
+        w->people = scenario::placeModel(scene, 1, {384, 0});
         w->platform->step(1);
         return w;
     }();

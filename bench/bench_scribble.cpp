@@ -14,12 +14,12 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/io/Image.h"
-#include "engine/render/GLProgramCache.h"
 #include "engine/platform/headless/HeadlessGLContext.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
+#include "scenario/Context.h"
 
 using engine::RefPtr;
 using engine::RenderTexture;
@@ -30,13 +30,7 @@ using engine::Vec2;
 namespace {
 
 engine::HeadlessGLContext* context() {
-    static engine::HeadlessGLContext* made = [] {
-        engine::HeadlessGLContext* c = engine::HeadlessGLContext::create().release();
-        if (c) {
-            engine::GLProgramCache::getInstance().loadDefaultGLPrograms();
-        }
-        return c;
-    }();
+    static engine::HeadlessGLContext* made = scenario::openGLContext().release();
     return made;
 }
 

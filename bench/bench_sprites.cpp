@@ -11,12 +11,12 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
-#include "engine/director/GLView.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/QuadRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "scenario/Stage.h"
 
 namespace {
 
@@ -45,17 +45,14 @@ void BM_Sprites(benchmark::State& state) {
     const bool batching = state.range(0) != 0;
     const bool interleaved = state.range(1) != 0;
     AutoreleasePool pool;
-    HeadlessPlatform::Options options;
-    options.frameWidth = 1080;
-    options.frameHeight = 1920;
+    scenario::StageOptions options{1080, 1920, 1024, 1365.3334f};
     options.drawEveryFrame = true;
-    auto platform = HeadlessPlatform::create(options);
+    auto platform = scenario::openStage(options);
     if (!platform) {
         state.SkipWithError("no headless GL context");
         return;
     }
     Director* director = Director::getInstance();
-    director->getOpenGLView()->setDesignResolutionSize(1024, 1365.3334f);
     const Size win = director->getWinSize();
 
     std::vector<RefPtr<Texture2D>> textures;
@@ -72,9 +69,8 @@ void BM_Sprites(benchmark::State& state) {
         sprite->setScale(0.5f + random.nextFloat());
         scene->addChild(sprite);
     }
-    director->runWithScene(scene);
     QuadRenderer::getInstance().setBatchingEnabled(batching);
-    platform->step();
+    scenario::runScene(*platform, scene);
     glFinish();
 
     for (auto _ : state) {

@@ -7,6 +7,7 @@
 #include "engine/render/GLCheck.h"
 #include "engine/render/GLProgramCache.h"
 #include "engine/render/QuadRenderer.h"
+#include "scenario/Context.h"
 #include "scenario/Pixels.h"
 
 namespace render_test {
@@ -25,10 +26,7 @@ std::unique_ptr<engine::HeadlessGLContext>& contextSlot() {
 }  // namespace
 
 void RenderEnvironment::SetUp() {
-    contextSlot() = engine::HeadlessGLContext::create();
-    if (contextSlot()) {
-        engine::GLProgramCache::getInstance().loadDefaultGLPrograms();
-    }
+    contextSlot() = scenario::openGLContext();
 }
 
 void RenderEnvironment::TearDown() {

@@ -15,18 +15,14 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
+#include "scenario/Context.h"
 #include "scenario/Pixels.h"
 
 // One headless GL context for the whole suite (a context costs tens of milliseconds), and
 // helpers that build small textures with exact texel values and read canvases back.
 class ScribbleTest : public ::testing::Test {
 public:
-    static void SetUpTestSuite() {
-        s_context = engine::HeadlessGLContext::create().release();
-        if (s_context) {
-            engine::GLProgramCache::getInstance().loadDefaultGLPrograms();
-        }
-    }
+    static void SetUpTestSuite() { s_context = scenario::openGLContext().release(); }
     static void TearDownTestSuite() {
         engine::AutoreleasePool::current().clear();
         engine::GLProgramCache::getInstance().purge();
