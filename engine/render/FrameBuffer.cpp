@@ -62,6 +62,10 @@ FrameBuffer::~FrameBuffer() {
     if (m_fbo && m_generation == GLContext::generation()) {
         glDeleteFramebuffers(1, &m_fbo);
     }
+    // Sprites may keep the texture: it samples as itself from now on.
+    if (m_texture && m_sampledThroughCopy) {
+        m_texture->setRenderTarget(0);
+    }
 }
 
 bool FrameBuffer::build() {
@@ -79,6 +83,7 @@ bool FrameBuffer::build() {
     ScopedFramebufferBinding binding(m_fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
                            m_texture->getName(), 0);
+    m_texture->setRenderTarget(m_sampledThroughCopy ? m_fbo : 0);
     GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         ENGINE_LOG_ERROR(kTag, "the %d x %d frame buffer is incomplete (0x%04X)", m_width, m_height,
@@ -99,6 +104,7 @@ void FrameBuffer::begin() {
     glGetIntegerv(GL_VIEWPORT, saved.viewport);
     saved.projection = renderer.getProjection();
     m_saved.push_back(saved);
+    m_texture->beginTargetDraw();
     glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
     glViewport(0, 0, m_width, m_height);
     renderer.setProjection(
@@ -114,6 +120,7 @@ void FrameBuffer::end() {
     renderer.flush();
     SavedState saved = m_saved.back();
     m_saved.pop_back();
+    m_texture->endTargetDraw();
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(saved.framebuffer));
     glViewport(saved.viewport[0], saved.viewport[1], saved.viewport[2], saved.viewport[3]);
     renderer.setProjection(saved.projection);
@@ -125,6 +132,7 @@ void FrameBuffer::clear(const Color4F& color) {
     QuadRenderer::getInstance().flush();
     ScopedFramebufferBinding binding(m_fbo);
     clearBound(color);
+    m_texture->targetChanged();
 }
 
 RefPtr<Image> FrameBuffer::readImage() {
@@ -155,6 +163,13 @@ RefPtr<Image> FrameBuffer::readImage() {
     }
     ENGINE_CHECK_GL_ERROR_DEBUG();
     return image;
+}
+
+void FrameBuffer::setSampledThroughCopy(bool enabled) {
+    m_sampledThroughCopy = enabled;
+    if (m_texture) {
+        m_texture->setRenderTarget(enabled ? m_fbo : 0);
+    }
 }
 
 bool FrameBuffer::recreate() {

@@ -45,6 +45,10 @@ public:
     RefPtr<Image> readImage();
     // After a context loss: makes the texture and the FBO again, cleared to transparent.
     bool recreate();
+    // Draws through the renderer then sample a copy of the texture, made again after each
+    // change (Texture2D::getNameForSampling). Off by default: only for targets that are drawn
+    // into through begin/end and clear alone (not a screen the director binds by name).
+    void setSampledThroughCopy(bool enabled);
 
 private:
     struct SavedState {
@@ -62,6 +66,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     std::vector<SavedState> m_saved;
+    bool m_sampledThroughCopy = false;
 };
 
 }  // namespace engine

@@ -169,6 +169,8 @@ void QuadRenderer::flush() {
     }
     m_flushing = true;
     ensureBuffers();
+    // Before anything is bound for the draw: a render target's copy may be made here.
+    const GLuint textureName = m_texture ? m_texture->getNameForSampling() : 0;
 
     m_program->use();
     m_program->setUniformsForBuiltins(m_projection);
@@ -176,7 +178,7 @@ void QuadRenderer::flush() {
     glBlendFunc(m_blend.src, m_blend.dst);
     // Unit 0 explicitly: others bind extra textures on unit 1 and may leave it active.
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, m_texture ? m_texture->getName() : 0);
+    glBindTexture(GL_TEXTURE_2D, textureName);
 
     constexpr GLsizei stride = sizeof(V3F_C4B_T2F);
     glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
@@ -281,7 +283,7 @@ void QuadRenderer::capture() {
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
     batch.framebuffer = static_cast<GLuint>(framebuffer);
     if (m_texture) {
-        batch.texture = m_texture->getName();
+        batch.texture = m_texture->getNameForSampling();
         batch.textureWidth = m_texture->getPixelsWide();
         batch.textureHeight = m_texture->getPixelsHigh();
     }

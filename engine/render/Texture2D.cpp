@@ -124,14 +124,71 @@ bool Texture2D::upload(const uint8_t* premultipliedRgba, int width, int height) 
 }
 
 void Texture2D::applyFilter() {
-    if (!m_name) {
-        return;
-    }
-    GLint filter = m_antiAlias ? GL_LINEAR : GL_NEAREST;
+    const GLint filter = m_antiAlias ? GL_LINEAR : GL_NEAREST;
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, m_name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    for (const GLuint name :
+         {m_name, m_copyGeneration == GLContext::generation() ? m_copyName : 0}) {
+        if (name) {
+            glBindTexture(GL_TEXTURE_2D, name);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        }
+    }
+}
+
+void Texture2D::setRenderTarget(GLuint framebuffer) {
+    m_targetFramebuffer = framebuffer;
+    m_targetDrawDepth = 0;
+    m_copyFresh = false;
+}
+
+void Texture2D::beginTargetDraw() {
+    ++m_targetDrawDepth;
+    m_copyFresh = false;
+}
+
+void Texture2D::endTargetDraw() {
+    if (m_targetDrawDepth > 0) {
+        --m_targetDrawDepth;
+    }
+    m_copyFresh = false;
+}
+
+GLuint Texture2D::getNameForSampling() {
+    const unsigned int generation = GLContext::generation();
+    if (!m_targetFramebuffer || !m_name || m_generation != generation) {
+        return m_name;
+    }
+    if (m_copyFresh && m_copyGeneration == generation) {
+        return m_copyName;
+    }
+    if (m_targetDrawDepth > 0) {
+        return m_name;
+    }
+    glActiveTexture(GL_TEXTURE0);
+    if (!m_copyName || m_copyGeneration != generation) {
+        glGenTextures(1, &m_copyName);
+        m_copyGeneration = generation;
+        glBindTexture(GL_TEXTURE_2D, m_copyName);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_width, m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        const GLint filter = m_antiAlias ? GL_LINEAR : GL_NEAREST;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    } else {
+        glBindTexture(GL_TEXTURE_2D, m_copyName);
+    }
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_targetFramebuffer);
+    // Texel for texel: both are RGBA8 of one size.
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, m_width, m_height);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    ENGINE_CHECK_GL_ERROR_DEBUG();
+    m_copyFresh = true;
+    return m_copyName;
 }
 
 void Texture2D::setAntiAliasTexParameters() {
@@ -180,6 +237,11 @@ void Texture2D::deleteName() {
         glDeleteTextures(1, &m_name);
     }
     m_name = 0;
+    if (m_copyName && m_copyGeneration == GLContext::generation()) {
+        glDeleteTextures(1, &m_copyName);
+    }
+    m_copyName = 0;
+    m_copyFresh = false;
 }
 
 }  // namespace engine

@@ -32,6 +32,20 @@ public:
     bool initWithSize(int width, int height);
 
     GLuint getName() const { return m_name; }
+    // The name to sample the texture by. For a render target (setRenderTarget) that is not
+    // being drawn into, a plain copy of its pixels, made again here after each change:
+    // llvmpipe finishes its queued work whenever a texture it rendered into is sampled, while
+    // a copy samples like an uploaded texture. Making the copy binds the target's frame buffer
+    // and then the previous one again, and leaves the copy bound on unit 0. getName() for
+    // every other texture.
+    GLuint getNameForSampling();
+    // Marks this texture as the colour of `framebuffer` (0: no longer a render target).
+    void setRenderTarget(GLuint framebuffer);
+    // Drawing into the render target begins / ends (nested pairs count), or it was cleared:
+    // its copy is out of date, and is not used while drawing goes on.
+    void beginTargetDraw();
+    void endTargetDraw();
+    void targetChanged() { m_copyFresh = false; }
     int getPixelsWide() const { return m_width; }
     int getPixelsHigh() const { return m_height; }
     Size getContentSize() const {
@@ -75,6 +89,12 @@ private:
     Source m_source = Source::None;
     std::string m_path;
     std::vector<uint8_t> m_pixels;
+    // Render targets: the frame buffer drawn through, and the copy sampled in its place.
+    GLuint m_targetFramebuffer = 0;
+    int m_targetDrawDepth = 0;
+    GLuint m_copyName = 0;
+    unsigned int m_copyGeneration = 0;
+    bool m_copyFresh = false;
 };
 
 }  // namespace engine

@@ -35,6 +35,8 @@ bool RenderTexture::initWithSize(int width, int height) {
     }
     m_width = width;
     m_height = height;
+    // Canvases are drawn into through begin/end and clear alone.
+    m_frameBuffer->setSampledThroughCopy(true);
     m_frameBuffer->clear(Color4F::TRANSPARENT);
 
     m_sprite = Sprite::createWithTexture(m_frameBuffer->getTexture());

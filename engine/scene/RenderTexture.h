@@ -17,7 +17,8 @@ class Texture2D;
 // nest. Its pixels are premultiplied.
 //
 // The canvas is shown by its display sprite, a child at the render texture's origin with anchor
-// (0.5, 0.5) and a y-scale of -1, so it appears upright.
+// (0.5, 0.5) and a y-scale of -1, so it appears upright. Draws sample its texture through a
+// plain copy, made again on the first draw after each change (Texture2D::getNameForSampling).
 //
 // A canvas knows whether it may hold something: it does once anything was drawn between
 // begin() and end() or it was cleared to a visible colour, and it does not after a clear to

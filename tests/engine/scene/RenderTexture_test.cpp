@@ -7,6 +7,7 @@
 #include "engine/platform/HeadlessTestFixture.h"
 #include "engine/render/BlendFunc.h"
 #include "engine/render/QuadRenderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
 #include "support/Scratch.h"
@@ -153,6 +154,68 @@ TEST_F(RenderTextureTest, SavesAPngThatReadsBackTheSame) {
 
 // What the canvas holds after each step, and whether the screen then draws it: a canvas that
 // holds nothing costs no draw call, and showing or skipping it looks the same.
+// A canvas on screen is sampled through a plain copy of its pixels (llvmpipe stalls on sampling
+// what it rendered into); every change reaches the screen, and while the canvas is being drawn
+// into it is sampled as itself.
+TEST_F(RenderTextureTest, ScreenFollowsEveryChangeOfACopiedCanvas) {
+    RefPtr<RenderTexture> canvas(RenderTexture::create(8, 8));
+    ASSERT_TRUE(canvas);
+    canvas->setPosition(4, kSize - 4);  // the frame's top-left 8 x 8
+    scene->addChild(canvas.get());
+    Texture2D* texture = canvas->getTexture();
+    const auto screenAt = [&](int x, int y) { return imagePixel(platform->readScreen(), x, y); };
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+        Color4B left;   // frame pixel (1, 1)
+        Color4B right;  // frame pixel (6, 1)
+    };
+    const Change changes[] = {
+        {"painted red",
+         [&] {
+             canvas->begin();
+             block(kRed, 0, 0, 8, 8)->visit();
+             canvas->end();
+         },
+         kRed, kRed},
+        {"blue over its right half",
+         [&] {
+             canvas->begin();
+             block(kBlue, 4, 0, 4, 8)->visit();
+             canvas->end();
+         },
+         kRed, kBlue},
+        {"cleared to green", [&] { canvas->clear(0, 1, 0, 1); }, kGreen, kGreen},
+        {"drawn into without a change of pixels",
+         [&] {
+             canvas->begin();
+             canvas->end();
+         },
+         kGreen, kGreen},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        change.apply();
+        platform->step();
+        EXPECT_EQ(screenAt(1, 1), change.left);
+        EXPECT_EQ(screenAt(6, 1), change.right);
+        EXPECT_NE(texture->getNameForSampling(), texture->getName()) << "sampled as itself";
+    }
+
+    // Drawn while it is being drawn into: itself, whatever it holds by then.
+    RefPtr<RenderTexture> other(RenderTexture::create(8, 8));
+    canvas->begin();
+    block(kWhite, 0, 0, 8, 8)->visit();
+    QuadRenderer::getInstance().flush();
+    EXPECT_EQ(texture->getNameForSampling(), texture->getName());
+    canvas->end();
+    other->begin();
+    canvas->setPosition(4, 4);
+    canvas->visit();
+    other->end();
+    EXPECT_EQ(imagePixel(other->readImage().get(), 4, 4), kWhite);
+}
+
 TEST_F(RenderTextureTest, OnlyACanvasThatMayHoldSomethingIsDrawn) {
     RefPtr<RenderTexture> canvas(RenderTexture::create(16, 16));
     ASSERT_TRUE(canvas);
