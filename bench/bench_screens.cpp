@@ -27,6 +27,7 @@
 // Memory: VmHWM (peak resident set) from /proc/self/status.
 #include <GLES2/gl2.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 #include <algorithm>
 #include <atomic>
@@ -97,6 +98,17 @@ double median(std::vector<double> values) {
     }
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+// User and system time of the whole process so far: unlike the wall clock, it hardly moves
+// with the machine's load.
+double cpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) {
+        return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 double peakRssMiB() {
@@ -353,6 +365,7 @@ public:
         m_platform->step(1);
         glFinish();
         m_firstFrameMs = msSince(g_start);
+        m_firstFrameCpuMs = cpuMs();
         m_screen = Director::getInstance()->getScreenFramebuffer();
         return m_replayer.init();
     }
@@ -364,6 +377,7 @@ public:
     }
 
     double firstFrameMs() const { return m_firstFrameMs; }
+    double firstFrameCpuMs() const { return m_firstFrameCpuMs; }
 
     // One play-through from the home menu back to it. With `measure`, the three screens'
     // frames and the photo are measured on the way.
@@ -724,6 +738,7 @@ private:
     Replayer m_replayer;
     GLuint m_screen = 0;
     double m_firstFrameMs = 0.0;
+    double m_firstFrameCpuMs = 0.0;
 };
 
 }  // namespace
@@ -747,7 +762,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (playThroughs <= 0) {
-        std::printf("first frame %.1f ms after start\n", bench.firstFrameMs());
+        std::printf("first frame %.1f ms after start (%.1f ms of CPU, every thread)\n",
+                    bench.firstFrameMs(), bench.firstFrameCpuMs());
         return firstFrameOnly || bench.playThrough(true) ? 0 : 1;
     }
     for (int i = 1; i <= playThroughs; ++i) {

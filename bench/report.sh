@@ -61,7 +61,8 @@ run_config() {
         "canvas drawn alone $(field "$out" "photo  an" "drawn alone") ms; read-back + encode +" \
         "write alone $(field "$out" "photo  an" "encode alone") ms."
     echo
-    echo "First finished frame: $(first_figure "$out" "first frame") ms after start."
+    echo "First finished frame: $(first_figure "$out" "first frame") ms after start" \
+        "($(field "$out" "first frame" "start (") ms of CPU)."
     echo
     echo "Idle window (bench_idle, % of a core):"
     echo
