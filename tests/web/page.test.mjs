@@ -300,6 +300,17 @@ test('on its own clock, a page at rest makes no WebGL call and a touch brings fr
   assert.ok((await drawn) > 0, 'the touch is drawn');
   assert.ok(await untilQuiet(game, 20, 10), 'and the page rests again');
 
+  // The grooming screen has a timer (the man's idle smile): the page steps without drawing, so
+  // that the steps carry the time, and draws only what changes.
+  await game.touch('touchStart', [{ id: 1, x: 513, y: 640 }]);  // play
+  await game.touch('touchEnd', []);
+  assert.ok(await untilQuiet(game, 20, 30), 'the choice of men comes to rest');
+  await game.touch('touchStart', [{ id: 1, x: 469, y: 290 }]);  // the white man
+  await game.touch('touchEnd', []);
+  assert.ok(await untilQuiet(game, 20, 30), 'the grooming screen comes to rest');
+  const before = await steps();
+  assert.equal(await game.evaluate(() => window.webglCallsOver(30)), 0);
+  assert.ok((await steps()) > before, 'steps ran meanwhile without drawing');
   await game.context.close();
 });
 
