@@ -291,7 +291,8 @@ private:
 struct ListSize {
     int calls = 0;
     int quads = 0;
-    double megapixels = 0.0;  // the quads' boxes on the frame, inside their scissor boxes
+    double megapixels = 0.0;   // the quads' boxes on the frame, inside their scissor boxes
+    double unscissored = 0.0;  // the same boxes whole
 };
 
 ListSize sizeOf(const std::vector<CapturedBatch>& list, GLuint framebuffer) {
@@ -320,13 +321,18 @@ ListSize sizeOf(const std::vector<CapturedBatch>& list, GLuint framebuffer) {
                  batch.scissored ? float(batch.scissor[0] + batch.scissor[2]) : float(kWidth)},
                 {batch.scissored ? float(batch.scissor[1]) : 0.0f,
                  batch.scissored ? float(batch.scissor[1] + batch.scissor[3]) : float(kHeight)}};
+            const float frame[2] = {float(kWidth), float(kHeight)};
             double area = 1.0;
+            double whole = 1.0;
             for (int axis = 0; axis < 2; ++axis) {
-                const float from = std::max(std::max(low[axis], 0.0f), limits[axis][0]);
-                const float to = std::min(high[axis], limits[axis][1]);
-                area *= std::max(to - from, 0.0f);
+                const float from = std::max(low[axis], 0.0f);
+                const float to = std::min(high[axis], frame[axis]);
+                whole *= std::max(to - from, 0.0f);
+                area *=
+                    std::max(std::min(to, limits[axis][1]) - std::max(from, limits[axis][0]), 0.0f);
             }
             size.megapixels += area / 1e6;
+            size.unscissored += whole / 1e6;
         }
     }
     return size;
@@ -549,9 +555,13 @@ private:
         const std::vector<CapturedBatch> nowOwn = now;
         if (std::getenv("BENCH_DUMP")) {
             for (const CapturedBatch& b : now) {
-                std::printf("  fb %u tex %u %dx%d quads %zu blend %x %x\n", b.framebuffer,
-                            b.texture, b.textureWidth, b.textureHeight, b.indices.size() / 6,
-                            b.blend.src, b.blend.dst);
+                std::printf(
+                    "  fb %u tex %u %dx%d quads %zu blend %x %x program %s scissor %d %d "
+                    "%d %d\n",
+                    b.framebuffer, b.texture, b.textureWidth, b.textureHeight, b.indices.size() / 6,
+                    b.blend.src, b.blend.dst, b.standardProgram ? "standard" : "own",
+                    b.scissored ? b.scissor[0] : 0, b.scissored ? b.scissor[1] : 0,
+                    b.scissored ? b.scissor[2] : 0, b.scissored ? b.scissor[3] : 0);
             }
         }
         m_replayer.useCopies(full);
@@ -582,11 +592,12 @@ private:
         const ListSize nowSize = sizeOf(now, m_screen);
         std::printf(
             "%-9s frame %7.2f ms | full list %7.2f ms (%2d calls, %3d quads, %4.1f Mpx) | now "
-            "%7.2f ms (%2d calls, %3d quads, %4.1f Mpx) | now with its own textures %7.2f ms | "
-            "frame/full %.2fx  frame/now %.2fx\n",
+            "%7.2f ms (%2d calls, %3d quads, %4.1f Mpx, %4.1f without scissor boxes) | now with "
+            "its own textures %7.2f ms | frame/full %.2fx  frame/now %.2fx\n",
             screen, median(game), median(fullReplay), fullSize.calls, fullSize.quads,
             fullSize.megapixels, median(nowReplay), nowSize.calls, nowSize.quads,
-            nowSize.megapixels, median(ownReplay), median(toFull), median(toNow));
+            nowSize.megapixels, nowSize.unscissored, median(ownReplay), median(toFull),
+            median(toNow));
         std::fflush(stdout);
     }
 

@@ -260,11 +260,10 @@ bool QuadRenderer::batchScissor(GLint box[4]) const {
     for (int axis = 0; axis < 2; ++axis) {
         const float lowest = static_cast<float>(viewport[axis]);
         const float highest = static_cast<float>(viewport[axis] + viewport[axis + 2]);
-        if (!(low[axis] <= highest && high[axis] >= lowest)) {
-            low[axis] = high[axis] = lowest;  // off the viewport: an empty box
-        }
-        edges[axis] = static_cast<GLint>(std::max(std::floor(low[axis]) - 1.0f, lowest));
-        edges[axis + 2] = static_cast<GLint>(std::min(std::ceil(high[axis]) + 1.0f, highest));
+        // Off the viewport the box is empty: nothing is drawn.
+        edges[axis] = static_cast<GLint>(std::clamp(std::floor(low[axis]) - 1.0f, lowest, highest));
+        edges[axis + 2] =
+            static_cast<GLint>(std::clamp(std::ceil(high[axis]) + 1.0f, lowest, highest));
     }
     if (edges[0] <= viewport[0] && edges[1] <= viewport[1] &&
         edges[2] >= viewport[0] + viewport[2] && edges[3] >= viewport[1] + viewport[3]) {
