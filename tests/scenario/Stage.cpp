@@ -45,9 +45,12 @@ void clearStage(engine::HeadlessPlatform& stage) {
 void drag(engine::HeadlessPlatform& stage, engine::Vec2 from, engine::Vec2 to, int moves, int id) {
     moves = std::max(moves, 1);
     stage.touchBegan(id, from.x, from.y);
+    // Multiplied before dividing, so that whole-pixel steps land on whole pixels.
+    const float steps = static_cast<float>(moves);
     for (int i = 1; i <= moves; ++i) {
-        const float t = static_cast<float>(i) / static_cast<float>(moves);
-        stage.touchMoved(id, from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
+        const float done = static_cast<float>(i);
+        stage.touchMoved(id, from.x + (to.x - from.x) * done / steps,
+                         from.y + (to.y - from.y) * done / steps);
     }
     stage.touchEnded(id, to.x, to.y);
 }

@@ -16,6 +16,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
+#include "scenario/Stage.h"
 #include "support/FailureListener.h"
 
 namespace {
@@ -48,11 +49,7 @@ TEST_F(ShowTest, PhotoSavesTheScreenWithoutTheOverlay) {
     ShowUILayer* overlay = show->getUILayer();
     tap(showtest::kPen);
     tap(showtest::kRed);
-    s_platform->touchBegan(0, 150, 400);
-    for (int x = 160; x <= 450; x += 10) {
-        s_platform->touchMoved(0, float(x), 400);
-    }
-    s_platform->touchEnded(0, 450, 400);
+    scenario::drag(*s_platform, {150, 400}, {450, 400}, 30);
     s_platform->step(1);
 
     // The screen as the photo should show it, drawn with the overlay hidden.
