@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
 #include "engine/platform/PlatformInbox.h"
 
 namespace engine {
@@ -62,6 +64,25 @@ void SdlEventTranslator::goForeground(PlatformInbox& inbox) {
     }
     m_inBackground = false;
     inbox.resume();
+}
+
+Uint32 installSdlWake() {
+    const Uint32 type = SDL_RegisterEvents(1);
+    if (type == static_cast<Uint32>(-1)) {
+        ENGINE_LOG_ERROR("sdl", "no event type left for waking the window; queued work waits");
+        return 0;
+    }
+    // SDL_PushEvent may be called from any thread.
+    Director::getInstance()->setWakeHandler([type] {
+        SDL_Event event{};
+        event.type = type;
+        SDL_PushEvent(&event);
+    });
+    return type;
+}
+
+void uninstallSdlWake() {
+    Director::getInstance()->setWakeHandler(nullptr);
 }
 
 bool SdlEventTranslator::handle(const SDL_Event& event, PlatformInbox& inbox) {

@@ -24,6 +24,14 @@ struct SdlWindowView {
 // width x height pixels (both at least 1), centred.
 SdlWindowView fitSurfaceArea(const FrameArea& area, int width, int height);
 
+// Makes work queued for the engine thread from another thread (a photo written on its worker)
+// end a wait for SDL events at once: the director's wake handler pushes an event of a type
+// registered for it, which the translator ignores. Needs SDL's event subsystem. Returns the
+// event type, or 0 (with a log line) when SDL has none left; uninstallSdlWake() takes the
+// handler away again.
+Uint32 installSdlWake();
+void uninstallSdlWake();
+
 // Turns SDL's events into the inbox's calls. Needs no window, so it is tested with made-up
 // events. The left mouse button is finger 0 and touch-screen fingers are numbered from 1
 // (touch screens' imitated mouse events are skipped); positions are mapped from the window

@@ -119,6 +119,7 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const Options& options) {
     }
     Director::getInstance()->setScreenFramebuffer(window->m_screen->getName());
     Director::getInstance()->setDrawsOnlyChangedFrames(true);
+    installSdlWake();
     window->m_inbox.contextRestored();
     window->m_inbox.resize(frameWidth, frameHeight);
     window->updateView();
@@ -126,6 +127,7 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const Options& options) {
 }
 
 SdlWindow::~SdlWindow() {
+    uninstallSdlWake();
     Director::getInstance()->setDrawsOnlyChangedFrames(false);
     m_screen.reset();
     if (m_impl) {

@@ -62,7 +62,8 @@ public:
     // and the window shows only those (and its picture again when uncovered). When the next
     // frame cannot differ, the next turn first waits for an event, or until something can
     // change, or kLongestIdleWait: frames stay shorter than the inbox's longest step, so the
-    // game's clock keeps the wall clock's time and timers theirs. Paused, it draws nothing.
+    // game's clock keeps the wall clock's time and timers theirs. Work queued from another
+    // thread ends the wait at once (installSdlWake). Paused, it draws nothing.
     bool runFrame();
     static constexpr double kLongestIdleWait = 0.2;
     // Scales the drawn surface into the window and swaps (vsync when available).

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/director/Application.h"
@@ -287,6 +288,26 @@ TEST(SdlEventTranslator, KeysFingersAndClosing) {
     quit.type = SDL_QUIT;
     EXPECT_FALSE(window.handle(quit, inbox));
     EXPECT_FALSE(window.handle(windowEvent(SDL_WINDOWEVENT_CLOSE), inbox));
+}
+
+// The window waits for SDL events while nothing changes: work queued from another thread (a
+// photo written) must end that wait rather than sit until the next idle wake.
+TEST(SdlWake, WorkQueuedOnAnotherThreadEndsTheWaitForEvents) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    const Uint32 type = installSdlWake();
+    ASSERT_NE(type, 0u);
+    std::thread worker([] { Director::getInstance()->runOnEngineThread([] {}); });
+    worker.join();
+    SDL_Event event{};
+    // The event is already there: the timeout only keeps a broken wake from hanging the test.
+    ASSERT_EQ(SDL_WaitEventTimeout(&event, 2000), 1);
+    EXPECT_EQ(event.type, type);
+    PlatformInbox inbox(FrameFit::WholeSurface);
+    EXPECT_TRUE(SdlEventTranslator(1.0f, 10, 10).handle(event, inbox)) << "ignored, not a quit";
+    uninstallSdlWake();
+    Director::getInstance()->reset();
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 }  // namespace
