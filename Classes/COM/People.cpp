@@ -63,13 +63,7 @@ Part* addPart(People* people, Vec2 position, int z) {
 }  // namespace
 
 People* People::create() {
-    auto* people = new People();
-    if (!people->init()) {
-        delete people;
-        return nullptr;
-    }
-    people->autorelease();
-    return people;
+    return engine::createdOrNull(new People(), &People::init);
 }
 
 People::~People() {

@@ -27,13 +27,7 @@ bool changesNothing(const engine::Sprite* brush, const engine::RenderTexture* ca
 }  // namespace
 
 DrawLayer* DrawLayer::create() {
-    auto* layer = new DrawLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createdOrNull(new DrawLayer(), &DrawLayer::init);
 }
 
 DrawLayer::~DrawLayer() {

@@ -1,5 +1,10 @@
 #include "engine/scene/RenderTexture.h"
 
+#include <GLES2/gl2.h>
+
+#include <cstdint>
+#include <vector>
+
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/events/NotificationCenter.h"
@@ -14,13 +19,7 @@
 namespace engine {
 
 RenderTexture* RenderTexture::create(int width, int height) {
-    auto* renderTexture = new RenderTexture();
-    if (!renderTexture->initWithSize(width, height)) {
-        delete renderTexture;
-        return nullptr;
-    }
-    renderTexture->autorelease();
-    return renderTexture;
+    return createdOrNull(new RenderTexture(), &RenderTexture::initWithSize, width, height);
 }
 
 RenderTexture::~RenderTexture() {
@@ -28,18 +27,18 @@ RenderTexture::~RenderTexture() {
 }
 
 bool RenderTexture::initWithSize(int width, int height) {
-    m_frameBuffer = FrameBuffer::create(width, height);
-    if (!m_frameBuffer) {
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    if (width <= 0 || height <= 0 || (maxSize > 0 && (width > maxSize || height > maxSize))) {
         ENGINE_LOG_ERROR("RenderTexture", "cannot make a render texture of %d x %d", width, height);
         return false;
     }
     m_width = width;
     m_height = height;
-    // Canvases are drawn into through begin/end and clear alone.
-    m_frameBuffer->setSampledThroughCopy(true);
-    m_frameBuffer->clear(Color4F::TRANSPARENT);
 
-    m_sprite = Sprite::createWithTexture(m_frameBuffer->getTexture());
+    // Until the first drawing the display sprite has the canvas's size and no texture.
+    m_sprite = Sprite::create();
+    m_sprite->setTextureRect(Rect(0, 0, float(width), float(height)));
     // Canvas row 0 is its bottom row but sprites show texture row 0 at the top: flip it back.
     m_sprite->setScaleY(-1.0f);
     addChild(m_sprite.get());
@@ -52,19 +51,51 @@ bool RenderTexture::initWithSize(int width, int height) {
     return true;
 }
 
-Texture2D* RenderTexture::getTexture() const {
-    return m_frameBuffer->getTexture();
+bool RenderTexture::makeCanvas() {
+    if (m_frameBuffer) {
+        return true;
+    }
+    if (m_canvasFailed) {
+        return false;
+    }
+    m_frameBuffer = FrameBuffer::create(m_width, m_height);
+    if (!m_frameBuffer) {
+        // Logged once: every later drawing would fail the same way.
+        m_canvasFailed = true;
+        ENGINE_LOG_ERROR("RenderTexture", "cannot make a render texture of %d x %d", m_width,
+                         m_height);
+        return false;
+    }
+    // Canvases are drawn into through begin/end and clear alone.
+    m_frameBuffer->setSampledThroughCopy(true);
+    m_frameBuffer->clear(Color4F::TRANSPARENT);
+    showCanvasTexture();
+    return true;
+}
+
+void RenderTexture::showCanvasTexture() {
+    const bool flippedX = m_sprite->isFlippedX();
+    m_sprite->setTexture(m_frameBuffer->getTexture());
+    m_sprite->setFlippedX(flippedX);
+}
+
+Texture2D* RenderTexture::getTexture() {
+    return makeCanvas() ? m_frameBuffer->getTexture() : nullptr;
 }
 
 void RenderTexture::begin() {
     if (m_depth++ == 0) {
         m_drawMark = QuadRenderer::getInstance().getDrawSerial();
     }
-    m_frameBuffer->begin();
+    if (makeCanvas()) {
+        m_frameBuffer->begin();
+    }
 }
 
 void RenderTexture::end() {
-    m_frameBuffer->end();
+    if (m_frameBuffer) {
+        m_frameBuffer->end();
+    }
     if (m_depth > 0) {
         --m_depth;
     }
@@ -76,6 +107,10 @@ void RenderTexture::end() {
 }
 
 void RenderTexture::visit(const AffineTransform& parentToWorld) {
+    // With culling off every canvas is drawn, as if it had been made with the node.
+    if (!m_frameBuffer && !QuadRenderer::getInstance().isCullingEnabled()) {
+        makeCanvas();
+    }
     // Only the display sprite is left out: other children draw whatever the canvas holds.
     if (!m_holdsSomething && QuadRenderer::getInstance().isCullingEnabled() && m_sprite &&
         getChildrenCount() == 1 && m_sprite->getParent() == this &&
@@ -96,13 +131,27 @@ void RenderTexture::beginWithClear(float r, float g, float b, float a) {
 }
 
 void RenderTexture::clear(float r, float g, float b, float a) {
-    m_frameBuffer->clear(Color4F{r, g, b, a});
     m_holdsSomething = r != 0.0f || g != 0.0f || b != 0.0f || a != 0.0f;
+    // A canvas not made yet is transparent already.
+    if (m_frameBuffer || m_holdsSomething) {
+        if (makeCanvas()) {
+            m_frameBuffer->clear(Color4F{r, g, b, a});
+        }
+    }
     m_drawMark = QuadRenderer::getInstance().getDrawSerial();
     Director::getInstance()->requestFrame();
 }
 
 RefPtr<Image> RenderTexture::readImage() {
+    if (!m_frameBuffer) {
+        // Never drawn into: transparent, and no canvas needs making to say so.
+        std::vector<uint8_t> transparent(size_t(m_width) * size_t(m_height) * 4, 0);
+        RefPtr<Image> image = makeRef<Image>();
+        if (!image->initWithRawData(transparent.data(), m_width, m_height, true)) {
+            return nullptr;
+        }
+        return image;
+    }
     return m_frameBuffer->readImage();
 }
 
@@ -127,14 +176,16 @@ bool RenderTexture::saveToFile(const std::string& path, bool isToRGB) {
 
 void RenderTexture::recreate() {
     m_holdsSomething = false;
+    m_canvasFailed = false;
+    if (!m_frameBuffer) {
+        return;  // made on the next drawing, in the context of that time
+    }
     if (!m_frameBuffer->recreate()) {
         ENGINE_LOG_ERROR("RenderTexture", "cannot re-create a render texture of %d x %d", m_width,
                          m_height);
     }
     // The frame buffer may have made a new texture object; the display sprite must show it.
-    const bool flippedX = m_sprite->isFlippedX();
-    m_sprite->setTexture(m_frameBuffer->getTexture());
-    m_sprite->setFlippedX(flippedX);
+    showCanvasTexture();
 }
 
 void RenderTexture::onBackground() {

@@ -20,6 +20,11 @@ class Texture2D;
 // (0.5, 0.5) and a y-scale of -1, so it appears upright. Draws sample its texture through a
 // plain copy, made again on the first draw after each change (Texture2D::getNameForSampling).
 //
+// Its pixels (a frame buffer and its texture) are made when they are first needed: the first
+// begin(), a clear to a visible colour, getTexture(), or a visit with the renderer's culling off.
+// Until then the display sprite has the canvas's size and no texture, and a canvas that is
+// never drawn into costs no texture memory.
+//
 // A canvas knows whether it may hold something: it does once anything was drawn between
 // begin() and end() or it was cleared to a visible colour, and it does not after a clear to
 // transparent. While it holds nothing it is not drawn (with the renderer's culling on), since a
@@ -30,7 +35,9 @@ class Texture2D;
 // kept pixels back) with itself as the observer target.
 class RenderTexture : public Node {
 public:
-    // nullptr when the frame buffer cannot be made (a log line says why).
+    // nullptr when the size is not positive or beyond the largest texture (a log line says
+    // why). A frame buffer that cannot be made when first needed is logged once; drawing meant
+    // for it is then lost.
     static RenderTexture* create(int width, int height);
     ~RenderTexture() override;
 
@@ -50,17 +57,21 @@ public:
     using Node::visit;
 
     Sprite* getSprite() const { return m_sprite.get(); }
-    Texture2D* getTexture() const;
+    // Makes the canvas if it was not made yet; nullptr only when it cannot be made.
+    Texture2D* getTexture();
+    // Whether the canvas's pixels exist yet.
+    bool hasCanvas() const { return m_frameBuffer != nullptr; }
     int getPixelsWide() const { return m_width; }
     int getPixelsHigh() const { return m_height; }
 
     // An upright image of the canvas (top row first), premultiplied, held by the returned
-    // RefPtr alone. Null when it cannot be read back.
+    // RefPtr alone; transparent for a canvas not made yet. Null when it cannot be read back.
     RefPtr<Image> readImage();
     // A full path, or a name in the writable folder; PNG or JPEG by extension.
     bool saveToFile(const std::string& path, bool isToRGB = true);
 
-    // Re-creates the frame buffer (empty) after the GL context was lost.
+    // Re-creates the frame buffer (empty) after the GL context was lost; a canvas not made yet
+    // stays so.
     void recreate();
     // Replaces the pixels with an upright, premultiplied image of the canvas's size (as
     // readImage() gives); for owners that keep a detached canvas across a context loss.
@@ -69,6 +80,9 @@ public:
 private:
     RenderTexture() = default;
     bool initWithSize(int width, int height);
+    // Makes the frame buffer on first need; false when it cannot be made.
+    bool makeCanvas();
+    void showCanvasTexture();
     void onBackground();
     void onForeground();
 
@@ -78,6 +92,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     bool m_holdsSomething = false;
+    bool m_canvasFailed = false;
     int m_depth = 0;
     // The renderer's draw serial at the outermost begin() or the last clear.
     unsigned long m_drawMark = 0;
