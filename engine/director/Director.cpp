@@ -9,6 +9,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Assert.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/HeapRelease.h"
 #include "engine/base/Mat4.h"
 #include "engine/director/GLView.h"
 #include "engine/director/TransitionFade.h"
@@ -18,6 +19,7 @@
 #include "engine/input/TouchTracker.h"
 #include "engine/render/GLCheck.h"
 #include "engine/render/QuadRenderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
 
@@ -36,7 +38,9 @@ Director::Director()
       m_touchTracker(std::make_unique<TouchTracker>(*m_touchDispatcher)),
       m_keypadDispatcher(std::make_unique<KeypadDispatcher>()),
       m_ownView(std::make_unique<GLView>()),
-      m_view(m_ownView.get()) {}
+      m_view(m_ownView.get()) {
+    keepLargeBlocksOutOfTheHeap();
+}
 
 Director::~Director() = default;
 
@@ -136,6 +140,7 @@ void Director::transitionFinished(TransitionFade* transition, Scene* inScene) {
         transition->onExit();
         transition->cleanup();
     }
+    m_screenLeft = true;
 }
 
 void Director::setNextScene() {
@@ -159,6 +164,7 @@ void Director::setNextScene() {
         if (m_sendCleanupToScene) {
             previous->cleanup();
         }
+        m_screenLeft = true;
     }
     m_runningScene = next;
     if (next) {
@@ -303,6 +309,19 @@ void Director::mainLoop(float dt) {
     m_quadsLastFrame = renderer.getQuadsThisFrame();
     renderer.endFrame();
     AutoreleasePool::current().clear();
+    if (m_screenLeft) {
+        m_screenLeft = false;
+        releaseWhatScreensLeft();
+    }
+}
+
+void Director::releaseWhatScreensLeft() {
+    // The scene that went has been released with the pool: what only it used is unused now.
+    // Textures that the running scene (or anyone) still holds stay; sprite frames stay too,
+    // since screens load atlases ahead of the frames' first use.
+    TextureCache::getInstance().removeUnusedTextures();
+    glFinish();
+    releaseFreeHeapMemory();
 }
 
 void Director::setGLDefaultValues() {

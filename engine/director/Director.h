@@ -35,6 +35,9 @@ public:
     Director& operator=(const Director&) = delete;
 
     // The first scene; an assertion when a scene already runs (use replaceScene).
+    // At the end of a frame in which a scene was left (replaced, popped, or faded out), what
+    // only that scene used is let go: the textures that only the texture cache still holds,
+    // and the free memory of the C heap (releaseFreeHeapMemory).
     void runWithScene(Scene* scene);
     void replaceScene(Scene* scene);
     void pushScene(Scene* scene);
@@ -153,6 +156,7 @@ private:
     void setNextScene();
     void purge();
     void transitionFinished(TransitionFade* transition, Scene* inScene);
+    void releaseWhatScreensLeft();
     // Whether any function ran.
     bool runQueuedFunctions();
 
@@ -170,6 +174,7 @@ private:
     bool m_sendCleanupToScene = false;
     bool m_ending = false;
     bool m_purgePending = false;
+    bool m_screenLeft = false;  // a scene was exited for good during this frame
 
     double m_animationInterval = 1.0 / 60.0;
     bool m_animating = true;

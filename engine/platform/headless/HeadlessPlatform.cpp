@@ -8,8 +8,8 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/io/Image.h"
-#include "engine/render/GLCheck.h"
 #include "engine/platform/headless/HeadlessGLContext.h"
+#include "engine/render/GLCheck.h"
 #include "engine/render/QuadRenderer.h"
 #include "engine/scene/Scene.h"
 
@@ -111,6 +111,10 @@ void HeadlessPlatform::step(int frames) {
         m_drawRequested = false;
         director->setScreenDrawingEnabled(draw);
         m_inbox.frame(FRAME_TIME);
+        // What a window's swap does: this frame's GL work ends before the next frame starts.
+        // Without it llvmpipe queues frame after frame, each holding its own memory and every
+        // buffer and texture it draws from, and the process grows with the queue.
+        glFinish();
         m_time += FRAME_TIME;
         // A director that draws only changed frames may have left the last one on screen: a
         // read then draws it again rather than trust it.
