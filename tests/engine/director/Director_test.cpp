@@ -14,7 +14,9 @@
 #include "engine/events/NotificationCenter.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/io/Image.h"
 #include "engine/platform/HeadlessTestFixture.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/RenderTexture.h"
@@ -444,6 +446,45 @@ TEST_F(DirectorTest, WorkQueuedFromAnotherThreadWakesTheHost) {
     director->runOnEngineThread([] {});
     EXPECT_EQ(wakes.load(), 2);
     platform->step();
+}
+
+// A screen's pictures used to stay in the texture cache after the screen went (only the home
+// and selection screens purged it), so each screen on the way added its own to the next.
+TEST_F(DirectorTest, LeavingASceneDropsTheTexturesOnlyItUsed) {
+    TextureCache& cache = TextureCache::getInstance();
+    auto cachedSprite = [&](const char* key) {
+        const RefPtr<Image> image = makeRef<Image>();
+        const uint8_t white[4] = {255, 255, 255, 255};
+        image->initWithRawData(white, 1, 1, true);
+        return Sprite::createWithTexture(cache.addImage(image.get(), key));
+    };
+    struct Change {
+        const char* name;
+        std::function<void(Scene*)> run;
+        bool dropped;
+    };
+    const std::vector<Change> changes = {
+        {"a push keeps the covered scene", [&](Scene* s) { director->pushScene(s); }, false},
+        {"a replace", [&](Scene* s) { director->replaceScene(s); }, true},
+        {"a fade", [&](Scene* s) { director->replaceScene(TransitionFade::create(0.5f, s)); },
+         true},
+    };
+    for (const Change& change : changes) {
+        director->reset();
+        Scene* first = Scene::create();
+        first->addChild(cachedSprite("only the first scene"));
+        first->addChild(cachedSprite("both scenes"));
+        director->runWithScene(first);
+        platform->step();
+        Scene* second = Scene::create();
+        second->addChild(cachedSprite("both scenes"));
+        change.run(second);
+        platform->advance(1.0);
+        EXPECT_EQ(cache.getTextureForKey("only the first scene") == nullptr, change.dropped)
+            << change.name;
+        EXPECT_NE(cache.getTextureForKey("both scenes"), nullptr) << change.name;
+    }
+    director->reset();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/io/Image.h"
@@ -261,6 +262,59 @@ TEST_F(RenderTextureTest, OnlyACanvasThatMayHoldSomethingIsDrawn) {
     platform->step();
     QuadRenderer::getInstance().setCullingEnabled(true);
     EXPECT_EQ(director->getDrawCallsLastFrame(), 1);
+}
+
+// A canvas costs its texture only once something needs its pixels: the man's painted layers
+// and the drawing canvas are mostly never touched.
+TEST_F(RenderTextureTest, TheFrameBufferIsMadeOnlyWhenItsPixelsAreNeeded) {
+    struct FirstUse {
+        const char* name;
+        std::function<void(RenderTexture*)> run;
+        bool made;
+    };
+    const std::vector<FirstUse> uses = {
+        {"nothing", [](RenderTexture*) {}, false},
+        {"a clear to transparent", [](RenderTexture* c) { c->clear(0, 0, 0, 0); }, false},
+        {"shown with culling on",
+         [&](RenderTexture* c) {
+             scene->addChild(c);
+             platform->requestDraw();
+             platform->step();
+             c->removeFromParent();
+         },
+         false},
+        {"re-created after a context loss", [](RenderTexture* c) { c->recreate(); }, false},
+        {"read back", [](RenderTexture* c) { c->readImage(); }, false},
+        {"begun and ended", [](RenderTexture* c) { c->begin(), c->end(); }, true},
+        {"a clear to a colour", [](RenderTexture* c) { c->clear(0, 0, 1, 1); }, true},
+        {"its texture asked for", [](RenderTexture* c) { c->getTexture(); }, true},
+        {"shown with culling off",
+         [&](RenderTexture* c) {
+             scene->addChild(c);
+             QuadRenderer::getInstance().setCullingEnabled(false);
+             platform->requestDraw();
+             platform->step();
+             QuadRenderer::getInstance().setCullingEnabled(true);
+             c->removeFromParent();
+         },
+         true},
+    };
+    for (const FirstUse& use : uses) {
+        RefPtr<RenderTexture> canvas(RenderTexture::create(6, 4));
+        ASSERT_TRUE(canvas);
+        // Laid out at its size from the start, so that points map the same either way.
+        EXPECT_EQ(canvas->getSprite()->getContentSize(), Size(6, 4)) << use.name;
+        use.run(canvas.get());
+        EXPECT_EQ(canvas->hasCanvas(), use.made) << use.name;
+        RefPtr<Image> image = canvas->readImage();
+        ASSERT_TRUE(image) << use.name;
+        ASSERT_EQ(image->getWidth(), 6);
+        ASSERT_EQ(image->getHeight(), 4);
+        const Color4B expected = use.name == std::string("a clear to a colour")
+                                     ? Color4B{0, 0, 255, 255}
+                                     : Color4B{0, 0, 0, 0};
+        EXPECT_EQ(imagePixel(image.get(), 5, 3), expected) << use.name;
+    }
 }
 
 }  // namespace

@@ -106,6 +106,8 @@ TEST_F(ModelTest, BeardLayersStartFullAndEveryOtherLayerEmpty) {
         }
         EXPECT_EQ(painted, 0) << "layer at z " << layer->getLocalZOrder();
         EXPECT_FALSE(layer->holdsSomething()) << "layer at z " << layer->getLocalZOrder();
+        // Never painted, so no texture memory spent on it.
+        EXPECT_FALSE(layer->hasCanvas()) << "layer at z " << layer->getLocalZOrder();
     }
 }
 
