@@ -100,7 +100,7 @@ void RenderTexture::end() {
         --m_depth;
     }
     // Drawing into another canvas nested inside counts too: that can only err towards drawing.
-    if (QuadRenderer::getInstance().getDrawSerial() != m_drawMark) {
+    if (m_frameBuffer && QuadRenderer::getInstance().getDrawSerial() != m_drawMark) {
         m_holdsSomething = true;
         Director::getInstance()->requestFrame();
     }
@@ -136,6 +136,8 @@ void RenderTexture::clear(float r, float g, float b, float a) {
     if (m_frameBuffer || m_holdsSomething) {
         if (makeCanvas()) {
             m_frameBuffer->clear(Color4F{r, g, b, a});
+        } else {
+            m_holdsSomething = false;
         }
     }
     m_drawMark = QuadRenderer::getInstance().getDrawSerial();
@@ -194,7 +196,7 @@ void RenderTexture::onBackground() {
         m_keptImage = nullptr;
         return;
     }
-    m_keptImage = m_frameBuffer->readImage();
+    m_keptImage = readImage();
 }
 
 void RenderTexture::onForeground() {
