@@ -57,9 +57,9 @@ run_config() {
             "$(field "$out" "photo phone" "${row#*|}") |"
     done
     echo
-    echo "An ordinary show frame $(field "$out" "photo  an" "an ordinary frame") ms; the photo's" \
-        "canvas drawn alone $(field "$out" "photo  an" "drawn alone") ms; read-back + encode +" \
-        "write alone $(field "$out" "photo  an" "encode alone") ms."
+    echo "An ordinary show frame $(field "$out" "photo  " "an ordinary frame") ms; the photo's" \
+        "canvas drawn alone $(field "$out" "photo  " "drawn alone") ms; read-back + encode +" \
+        "write alone $(field "$out" "photo  " "encode alone") ms."
     echo
     echo "First finished frame: $(first_figure "$out" "first frame") ms after start" \
         "($(field "$out" "first frame" "start (") ms of CPU)."
