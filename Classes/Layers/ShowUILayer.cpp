@@ -17,6 +17,7 @@
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
 #include "engine/events/NotificationCenter.h"
+#include "engine/events/Notifications.h"
 #include "engine/io/Image.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
@@ -66,13 +67,7 @@ engine::Menu* makeMenu(const std::vector<engine::MenuItem*>& items) {
 }  // namespace
 
 ShowUILayer* ShowUILayer::create() {
-    auto* layer = new ShowUILayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createdOrNull(new ShowUILayer(), &ShowUILayer::init);
 }
 
 ShowUILayer::~ShowUILayer() {
@@ -102,7 +97,7 @@ bool ShowUILayer::init() {
     m_photo = nullptr;
     // A context may be lost while the app is away: a photo asked for is taken first.
     engine::NotificationCenter::getInstance().addObserver(
-        this, [this](engine::Ref*) { capturePhoto(); }, "event_come_to_background");
+        this, [this](engine::Ref*) { capturePhoto(); }, engine::kComeToBackground);
     return true;
 }
 
@@ -358,7 +353,7 @@ engine::RenderTexture* ShowUILayer::photoCanvas() {
         // Drawn afresh for every photo and read back at once, so nothing of it is worth keeping
         // over a context loss; a photo asked for is taken before the app goes (see init).
         engine::NotificationCenter::getInstance().removeObserver(m_photoCanvas.get(),
-                                                                 "event_come_to_background");
+                                                                 engine::kComeToBackground);
     }
     return m_photoCanvas.get();
 }
