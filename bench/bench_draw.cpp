@@ -40,6 +40,12 @@ void segment(benchmark::State& state, DarwType type) {
     const float length = static_cast<float>(state.range(0));
     const engine::Vec2 from(100, 500);
     const engine::Vec2 to(100 + length, 500);
+    if (type == kDarwTypeEraser) {
+        // The drawing layer leaves a canvas that holds nothing alone when erasing, so the eraser
+        // is timed over a pen line.
+        layer->draw(layer->getPenBrush(), layer->getCanvas(), from, to);
+        glFinish();
+    }
     for (auto _ : state) {
         layer->draw(brush, layer->getCanvas(), from, to);
         glFinish();

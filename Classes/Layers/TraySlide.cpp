@@ -6,8 +6,7 @@ TraySlide* TraySlide::create(float duration, const engine::Vec2& delta) {
     auto* slide = new TraySlide();
     slide->initWithDuration(duration);
     slide->m_delta = delta;
-    slide->autorelease();
-    return slide;
+    return engine::autoreleased(slide);
 }
 
 void TraySlide::startWithTarget(engine::Node* target) {

@@ -11,9 +11,7 @@
 namespace engine {
 
 Animation* Animation::create() {
-    auto* animation = new Animation();
-    animation->autorelease();
-    return animation;
+    return autoreleased(new Animation());
 }
 
 Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& frames,
@@ -51,8 +49,7 @@ Animate* Animate::create(Animation* animation) {
     auto* animate = new Animate();
     animate->m_animation = animation;
     animate->initWithDuration(animation ? animation->getDuration() : 0.0f);
-    animate->autorelease();
-    return animate;
+    return autoreleased(animate);
 }
 
 void Animate::startWithTarget(Node* target) {

@@ -3,9 +3,7 @@
 namespace engine {
 
 Touch* Touch::create() {
-    auto* touch = new Touch();
-    touch->autorelease();
-    return touch;
+    return autoreleased(new Touch());
 }
 
 void Touch::setTouchInfo(int id, const Vec2& viewPoint, const Vec2& worldPoint) {

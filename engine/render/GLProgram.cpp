@@ -59,8 +59,7 @@ GLProgram* GLProgram::createWithByteArrays(const char* vertexSource, const char*
         return nullptr;
     }
     program->updateUniforms();
-    program->autorelease();
-    return program;
+    return autoreleased(program);
 }
 
 bool GLProgram::initWithByteArrays(const char* vertexSource, const char* fragmentSource) {

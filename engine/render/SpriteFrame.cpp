@@ -20,8 +20,7 @@ SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rectInPixels, b
     frame->m_rotated = rotated;
     frame->m_offset = offset;
     frame->m_originalSize = originalSize;
-    frame->autorelease();
-    return frame;
+    return autoreleased(frame);
 }
 
 }  // namespace engine
