@@ -123,41 +123,17 @@ public class EngineSurfaceView extends GLSurfaceView
         switch (event.getActionMasked()) {
             case MotionEvent.ACTION_DOWN:
             case MotionEvent.ACTION_POINTER_DOWN:
-                touch =
-                        new Runnable() {
-                            @Override
-                            public void run() {
-                                renderer.nativeTouchesBegin(id, x, y);
-                            }
-                        };
+                touch = () -> renderer.nativeTouchesBegin(id, x, y);
                 break;
             case MotionEvent.ACTION_MOVE:
-                touch =
-                        new Runnable() {
-                            @Override
-                            public void run() {
-                                renderer.nativeTouchesMove(ids, xs, ys);
-                            }
-                        };
+                touch = () -> renderer.nativeTouchesMove(ids, xs, ys);
                 break;
             case MotionEvent.ACTION_UP:
             case MotionEvent.ACTION_POINTER_UP:
-                touch =
-                        new Runnable() {
-                            @Override
-                            public void run() {
-                                renderer.nativeTouchesEnd(id, x, y);
-                            }
-                        };
+                touch = () -> renderer.nativeTouchesEnd(id, x, y);
                 break;
             case MotionEvent.ACTION_CANCEL:
-                touch =
-                        new Runnable() {
-                            @Override
-                            public void run() {
-                                renderer.nativeTouchesCancel(ids, xs, ys);
-                            }
-                        };
+                touch = () -> renderer.nativeTouchesCancel(ids, xs, ys);
                 break;
             default:
                 return super.onTouchEvent(event);
