@@ -30,6 +30,7 @@ namespace engine {
 namespace {
 
 using platformtest::Log;
+using platformtest::NotificationLog;
 using platformtest::RecordingApplication;
 using platformtest::RecordingLayer;
 
@@ -73,20 +74,6 @@ protected:
         QuadRenderer::getInstance().invalidateStateCache();
         context.reset();
     }
-
-    // Records both notifications into the log while it lives.
-    struct NotificationLog {
-        explicit NotificationLog(Log& log) {
-            NotificationCenter& center = NotificationCenter::getInstance();
-            center.addObserver(
-                this, [&log](Ref*) { log.push_back("background notification"); },
-                "event_come_to_background");
-            center.addObserver(
-                this, [&log](Ref*) { log.push_back("foreground notification"); },
-                "event_come_to_foreground");
-        }
-        ~NotificationLog() { NotificationCenter::getInstance().removeAllObservers(this); }
-    };
 
     AutoreleasePool pool;
     std::unique_ptr<HeadlessGLContext> context;

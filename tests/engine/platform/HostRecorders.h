@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/director/Application.h"
+#include "engine/events/NotificationCenter.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Layer.h"
 
@@ -53,6 +54,24 @@ private:
     }
     Log& m_log;
     bool m_withTouchIds;
+};
+
+// Logs "background notification" and "foreground notification" while it lives. The names are
+// spelt out: these tests pin what the hosts post.
+class NotificationLog {
+public:
+    explicit NotificationLog(Log& log) {
+        NotificationCenter& center = NotificationCenter::getInstance();
+        center.addObserver(
+            this, [&log](Ref*) { log.push_back("background notification"); },
+            "event_come_to_background");
+        center.addObserver(
+            this, [&log](Ref*) { log.push_back("foreground notification"); },
+            "event_come_to_foreground");
+    }
+    ~NotificationLog() { NotificationCenter::getInstance().removeAllObservers(this); }
+    NotificationLog(const NotificationLog&) = delete;
+    NotificationLog& operator=(const NotificationLog&) = delete;
 };
 
 }  // namespace engine::platformtest

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <SDL.h>
 
 #include <cstdio>
@@ -23,6 +25,7 @@ namespace engine {
 namespace {
 
 using platformtest::Log;
+using platformtest::NotificationLog;
 using platformtest::RecordingApplication;
 using platformtest::RecordingLayer;
 
@@ -40,16 +43,10 @@ class HostSequenceTest : public HeadlessTest {
 protected:
     void SetUp() override {
         makePlatform(120, 80, FrameFit::Portrait);
-        NotificationCenter& center = NotificationCenter::getInstance();
-        center.addObserver(
-            this, [this](Ref*) { log.push_back("background notification"); },
-            "event_come_to_background");
-        center.addObserver(
-            this, [this](Ref*) { log.push_back("foreground notification"); },
-            "event_come_to_foreground");
+        notifications.emplace(log);
     }
     void TearDown() override {
-        NotificationCenter::getInstance().removeAllObservers(this);
+        notifications.reset();
         Director::getInstance()->getKeypadDispatcher()->removeDelegate(layer.get());
         Director::getInstance()->reset();
         layer = nullptr;
@@ -89,6 +86,7 @@ protected:
 
     Log log;
     RecordingApplication application{log};
+    std::optional<NotificationLog> notifications;
     RefPtr<RecordingLayer> layer;
 };
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ namespace engine {
 namespace {
 
 using platformtest::Log;
+using platformtest::NotificationLog;
 using platformtest::RecordingApplication;
 
 TEST(FrameFit, TheFrameIsTheLargestCentredAreaOfThreeByFourOrTaller) {
@@ -48,16 +50,10 @@ class PlatformInboxTest : public HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        NotificationCenter& center = NotificationCenter::getInstance();
-        center.addObserver(
-            this, [this](Ref*) { log.push_back("background notification"); },
-            "event_come_to_background");
-        center.addObserver(
-            this, [this](Ref*) { log.push_back("foreground notification"); },
-            "event_come_to_foreground");
+        notifications.emplace(log);
     }
     void TearDown() override {
-        NotificationCenter::getInstance().removeAllObservers(this);
+        notifications.reset();
         Director::getInstance()->reset();
         HeadlessTest::TearDown();
     }
@@ -66,6 +62,7 @@ protected:
 
     Log log;
     RecordingApplication application{log};
+    std::optional<NotificationLog> notifications;
 };
 
 TEST_F(PlatformInboxTest, FrameStepsAreClampedAndRestartAfterPausesAndLosses) {
