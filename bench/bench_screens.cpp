@@ -21,8 +21,9 @@
 // The photo: the tap's own frame (the touch's end handled and the frame step after it, which
 // draws and reads back the photo), every frame after it until the photo is on disk, and the
 // time from the tap to the file against a read-back plus JPEG encode and write of the same
-// canvas alone; each with the director drawing every step (the phone) and only steps that can
-// differ (the window, where the photo's step leaves the screen as it was).
+// canvas alone; each as the phone steps (every step drawn, except that the photo's step is an
+// idle step that draws no screen, as AndroidPlatform runs it) and as the window does (only
+// steps that can differ, the photo's step leaving the screen as it was).
 //
 // Memory: VmHWM (peak resident set) from /proc/self/status.
 #include <GLES2/gl2.h>
@@ -612,12 +613,12 @@ private:
         return {};
     }
 
-    // One photo, taken once the lock is over, with the director drawing every step (as the
-    // phone does) or only steps that can differ (as the window does: a step may then leave the
-    // screen as it was). The tap's frame is the time from the touch's end to the end of the
-    // frame step after it, GL finished: the touch handled and the step that draws and reads
-    // the photo. Then every step after it until the file is on disk (the worst of them), and
-    // the time from the touch's end to the file.
+    // One photo, taken once the lock is over, with the director drawing every step but the
+    // photo's, which is stepped without the screen (as the phone does), or only steps that can
+    // differ (as the window does: a step may then leave the screen as it was). The tap's frame
+    // is the time from the touch's end to the end of the frame step after it, GL finished: the
+    // touch handled and the step that draws and reads the photo. Then every step after it until
+    // the file is on disk (the worst of them), and the time from the touch's end to the file.
     struct PhotoTimes {
         double tapFrame = 0.0;
         bool tapFrameDrewScreen = false;
@@ -648,7 +649,10 @@ private:
             found = true;
         });
         m_platform->touchEnded(0, button.x, button.y);
+        const bool idleStep = !changedFramesOnly && director->isScreenKeptNextStep();
+        m_platform->setDrawEveryFrame(!idleStep);
         m_platform->step(1);
+        m_platform->setDrawEveryFrame(true);
         glFinish();
         times.tapFrame = msSince(tap);
         times.tapFrameDrewScreen = director->didDrawLastFrame();

@@ -295,13 +295,18 @@ void ShowUILayer::takePhoto() {
     audio()->playEffect("TakePhotoMusic", false);
 
     // The scene is drawn for the photo at the start of the next frame step, before anything
-    // moves on: the touch that got here has no frame of its own to spend on it, and that step
-    // may give the screen's time to the photo (see capturePhoto).
+    // moves on: the touch that got here has no frame of its own to spend on it. That step
+    // leaves the screen as it was and the one after it draws, so no step pays for both: a
+    // host that shows the last frame until a new one is presented skips the screen in it, and
+    // one that presents every frame it renders (the phone) makes it a step without a render,
+    // which it knows before the step since touches are handled between steps.
     m_photo = nullptr;
     m_photoPending = true;
     m_saveWhenRead = false;
     engine::RefPtr<ShowUILayer> self(this);
-    engine::Director::getInstance()->runOnEngineThread([self] { self->capturePhoto(); });
+    engine::Director* director = engine::Director::getInstance();
+    director->runOnEngineThread([self] { self->capturePhoto(); });
+    director->keepScreenThisStep();
 
     // The lock ends by the timer alone, whatever becomes of the save.
     scheduleOnce([this](float dt) { unlockCamera(dt); }, PHOTO_LOCK_SECONDS, kUnlockKey);
@@ -329,11 +334,9 @@ void ShowUILayer::capturePhoto() {
     canvas->end();
     show->scalePeople(false);
     setVisible(true);
-    // Read back at once, so the rasteriser works on the photo alone; a host that shows the last
-    // frame until a new one is presented lets this step skip the screen, which the next draws.
-    // readImage() reads the canvas back upright.
+    // Read back at once, so the rasteriser works on the photo alone (this step draws no screen,
+    // see takePhoto). readImage() reads the canvas back upright.
     m_photo = canvas->readImage();
-    engine::Director::getInstance()->keepScreenThisStep();
     if (m_saveWhenRead) {
         m_saveWhenRead = false;
         savePhoto();

@@ -106,6 +106,10 @@ public:
     // the next one) leaves the screen as it was, and the step after it draws. Without that
     // mode the host may present every step, so the screen is drawn as usual.
     void keepScreenThisStep() { m_keepScreen = true; }
+    // Between steps: whether the next step was asked to leave the screen as it was. A host
+    // that presents every step it draws (the phone) runs that step without drawing the screen
+    // and draws the one after it.
+    bool isScreenKeptNextStep() const { return m_keepScreen; }
     // Whether the last mainLoop ran something that can change the screen, drawn or not (a
     // host that stepped with screen drawing off then knows that a drawn frame is owed).
     bool didChangeLastFrame() const { return m_changedLastFrame; }

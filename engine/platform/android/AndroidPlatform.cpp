@@ -40,8 +40,10 @@ long long AndroidPlatform::onIdle(double nowSeconds) {
         return kRenderNow;
     }
     Director* director = Director::getInstance();
-    // A change that is due now is stepped by the frame that draws it.
-    if (director->secondsUntilFrameCanDiffer() <= nowSeconds - m_lastStepTime) {
+    // A change that is due now is stepped by the frame that draws it, unless off-screen work
+    // asked for a step of its own: this one, and the frame after it draws.
+    if (!director->isScreenKeptNextStep() &&
+        director->secondsUntilFrameCanDiffer() <= nowSeconds - m_lastStepTime) {
         return kRenderNow;
     }
     const bool drawing = director->isScreenDrawingEnabled();
@@ -61,7 +63,12 @@ long long AndroidPlatform::nextFrameWait() {
     if (!m_hadSurface || m_inbox.isPaused() || m_inbox.isContextLost()) {
         return kWaitForInput;
     }
-    const double until = Director::getInstance()->secondsUntilFrameCanDiffer();
+    Director* director = Director::getInstance();
+    // Before the first frame after a surface or a resume, a render comes first (see onIdle).
+    if (m_renderedSinceResume && director->isScreenKeptNextStep()) {
+        return kIdleStepNow;
+    }
+    const double until = director->secondsUntilFrameCanDiffer();
     if (until <= 0.0) {
         return kRenderNow;
     }

@@ -23,6 +23,12 @@ namespace engine {
 // inbox clamps longer ones) and timers keep their exact times; when that step changed
 // anything, or the next change is due, it answers "render at once". Idle wakes come at least
 // every kLongestIdleWait while a change is pending.
+//
+// Off-screen work that asks for a step of its own (Director::keepScreenThisStep between steps:
+// the photo's canvas, drawn and read back) gets one: the answer is "an idle step at once", that
+// step runs the work with screen drawing off, and the frame rendered after it draws the screen.
+// So a frame step never pays for both. The host asks for its next move after input too
+// (FramePacer), since input is what asks for such work.
 class AndroidPlatform {
 public:
     // Android key codes that mean something to the engine.
@@ -32,6 +38,7 @@ public:
     // Answers of the frame steps, in milliseconds: the host's next move.
     static constexpr long long kRenderNow = 0;
     static constexpr long long kWaitForInput = -1;  // or for work queued from another thread
+    static constexpr long long kIdleStepNow = -2;   // off-screen work: an idle step at once
     static constexpr double kLongestIdleWait = 0.2;
 
     AndroidPlatform();
@@ -47,12 +54,13 @@ public:
     // Nothing runs before the first surface. Returns nextFrameWait().
     long long onDrawFrame(double nowSeconds);
     // An idle step at nowSeconds, drawing nothing (see above); kRenderNow when a frame is owed
-    // or due, or before the first frame after a surface or a resume (only a rendered frame
-    // shows that the context is there). Nothing runs, and kWaitForInput comes back, before the
-    // first surface and while paused.
+    // or due (without stepping, unless off-screen work asked for this step), or before the
+    // first frame after a surface or a resume (only a rendered frame shows that the context is
+    // there). Nothing runs, and kWaitForInput comes back, before the first surface and while
+    // paused.
     long long onIdle(double nowSeconds);
-    // What the host should do after the last step: kRenderNow, kWaitForInput, or an idle step
-    // after that many milliseconds (1 to kLongestIdleWait * 1000).
+    // What the host should do after the last step or input: kRenderNow, kWaitForInput,
+    // kIdleStepNow, or an idle step after that many milliseconds (1 to kLongestIdleWait * 1000).
     long long nextFrameWait();
 
     // Touches in surface pixels, origin top-left, y down, each finger in turn.

@@ -330,5 +330,86 @@ TEST_F(AndroidPlatformTest, OnlyFramesThatCanDifferAreRenderedAndIdleStepsKeepTh
     director->setScreenFramebuffer(0);
 }
 
+// Off-screen work that asks for a step of its own between steps (the photo's canvas) is done in
+// an idle step, which draws no screen, and the frame rendered after it draws; the work never
+// shares a step with the screen. Paused, nothing runs; after a resume the render that shows
+// the context lived comes first and does the work too.
+TEST_F(AndroidPlatformTest, OffScreenWorkGetsAnIdleStepAndTheNextFrameDraws) {
+    surfaceCreated();
+    Director* director = Director::getInstance();
+    std::unique_ptr<FrameBuffer> screen = FrameBuffer::create(kWidth, kHeight);
+    ASSERT_TRUE(screen);
+    director->setScreenFramebuffer(screen->getName());
+    director->setScreenDrawingEnabled(true);
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create({0, 128, 0, 255}));
+    director->runWithScene(scene);
+    RefPtr<RenderTexture> canvas(RenderTexture::create(8, 8));
+    ASSERT_TRUE(canvas);
+
+    struct Case {
+        const char* what;
+        bool pausedBetween;
+        bool timerDue;  // a timer falls due before the work's step as well
+    };
+    const Case cases[] = {
+        {"asked for between steps", false, false},
+        {"with a timer due", false, true},
+        {"paused before its step", true, false},
+    };
+    double now = 10.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform->onDrawFrame(now);
+        ASSERT_EQ(platform->nextFrameWait(), AndroidPlatform::kWaitForInput);
+        bool fired = false;
+        if (c.timerDue) {
+            scene->scheduleOnce([&](float) { fired = true; }, 0.01f, "due");
+        }
+        std::vector<std::string> ran;
+        director->runOnEngineThread([&] {
+            canvas->beginWithClear(1, 0, 0, 1);
+            canvas->end();
+            ran.push_back(director->isScreenDrawingEnabled() ? "with the screen" : "off screen");
+        });
+        director->keepScreenThisStep();
+        now += 0.02;
+        if (c.pausedBetween) {
+            platform->onPause();
+            EXPECT_EQ(platform->nextFrameWait(), AndroidPlatform::kWaitForInput);
+            EXPECT_EQ(platform->onIdle(now), AndroidPlatform::kWaitForInput);
+            EXPECT_TRUE(ran.empty());
+            platform->onResume();
+            EXPECT_EQ(platform->nextFrameWait(), AndroidPlatform::kRenderNow);
+            EXPECT_EQ(platform->onIdle(now), AndroidPlatform::kRenderNow);
+            EXPECT_TRUE(ran.empty());
+            platform->onDrawFrame(now);
+            EXPECT_TRUE(director->didDrawLastFrame());
+            EXPECT_EQ(ran, std::vector<std::string>{"with the screen"});
+            continue;
+        }
+        EXPECT_EQ(platform->nextFrameWait(), AndroidPlatform::kIdleStepNow);
+        const unsigned int frames = director->getTotalFrames();
+        EXPECT_EQ(platform->onIdle(now), AndroidPlatform::kRenderNow);
+        EXPECT_EQ(director->getTotalFrames(), frames + 1) << "the idle step ran";
+        EXPECT_FALSE(director->didDrawLastFrame());
+        EXPECT_EQ(ran, std::vector<std::string>{"off screen"});
+        EXPECT_EQ(fired, c.timerDue) << "the step carried the time";
+        EXPECT_NEAR(director->getDeltaTime(), 0.02f, 1e-5f);
+        EXPECT_FALSE(director->isScreenKeptNextStep());
+        now += 1.0 / 60.0;
+        platform->onDrawFrame(now);
+        EXPECT_TRUE(director->didDrawLastFrame()) << "the frame after the work draws";
+        EXPECT_EQ(ran.size(), 1u);
+    }
+    RefPtr<Image> image = canvas->readImage();
+    ASSERT_TRUE(image && image->getData());
+    EXPECT_EQ((std::vector<int>{image->getData()[0], image->getData()[1], image->getData()[3]}),
+              (std::vector<int>{255, 0, 255}))
+        << "the work drew into its canvas";
+
+    director->setScreenFramebuffer(0);
+}
+
 }  // namespace
 }  // namespace engine

@@ -133,6 +133,8 @@ TEST_F(ShowTest, PhotoStepLeavesTheScreenWhereTheHostKeepsTheLastFrame) {
 
     tap(showtest::kPhoto);
     EXPECT_EQ(overlay->getPhoto(), nullptr) << "drawn in the touch's handler";
+    EXPECT_TRUE(director->isScreenKeptNextStep())
+        << "a phone host cannot tell before the step that it is the photo's";
     s_platform->step(1);
     ASSERT_NE(overlay->getPhoto(), nullptr);
     EXPECT_FALSE(director->didDrawLastFrame()) << "the photo's step drew the screen too";

@@ -17,9 +17,10 @@ import javax.microedition.khronos.opengles.GL10;
  * there. Everything it decides is in FramePacer and the native entries, which are.
  *
  * <p>Every call into the native side goes to the GL thread: the renderer callbacks run there,
- * and input is handed over with queueEvent. GLSurfaceView runs queued events before it renders,
- * and before it acts on a pause, so a touch comes before the frame that shows it and
- * nativeOnPause runs while the context is still current.
+ * and input is handed over with queueEvent (FramePacer.input, which queues an idle step after
+ * it for the next move). GLSurfaceView runs queued events before it renders, and before it acts
+ * on a pause, so a touch comes before the frame that shows it and nativeOnPause runs while the
+ * context is still current.
  */
 public class EngineSurfaceView extends GLSurfaceView
         implements GLSurfaceView.Renderer, FramePacer.Surface {
@@ -138,8 +139,7 @@ public class EngineSurfaceView extends GLSurfaceView
             default:
                 return super.onTouchEvent(event);
         }
-        queueEvent(touch);
-        pacer.wake();
+        pacer.input(touch);
         return true;
     }
 
@@ -150,14 +150,13 @@ public class EngineSurfaceView extends GLSurfaceView
         if (keyCode != KEYCODE_BACK && keyCode != KEYCODE_MENU) {
             return super.onKeyDown(keyCode, event);
         }
-        queueEvent(
+        pacer.input(
                 new Runnable() {
                     @Override
                     public void run() {
                         renderer.nativeKeyDown(keyCode);
                     }
                 });
-        pacer.wake();
         return true;
     }
 }

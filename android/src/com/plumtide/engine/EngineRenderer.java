@@ -9,8 +9,11 @@ package com.plumtide.engine;
  * rebuild its graphics. nativeRender draws one frame, which the host then shows. nativeIdle
  * advances the game's clock and timers without drawing; the host calls it instead of rendering
  * while nothing on the screen changes. Both answer with the host's next move: FRAME_NOW (render
- * at once), FRAME_ON_INPUT (wait for input or a wake), or a positive number of milliseconds
- * after which to call nativeIdle. FramePacer acts on those answers.
+ * at once), FRAME_ON_INPUT (wait for input or a wake), IDLE_STEP_NOW (call nativeIdle at once:
+ * off-screen work such as the photo's canvas asked for a step that draws no screen, and the
+ * frame rendered after it draws), or a positive number of milliseconds after which to call
+ * nativeIdle. After input the host calls nativeIdle for its next move, since input is what asks
+ * for such work. FramePacer acts on those answers.
  *
  * <p>Touches are in surface pixels, origin top-left; the id and position arrays of one call
  * must have the same length. nativeKeyDown takes an Android key code and returns true when the
@@ -22,6 +25,8 @@ public class EngineRenderer {
     public static final long FRAME_NOW = 0;
     /** Nothing changes until input comes, or the native side wakes the host. */
     public static final long FRAME_ON_INPUT = -1;
+    /** An idle step at once, for off-screen work; it answers in turn (a render, as a rule). */
+    public static final long IDLE_STEP_NOW = -2;
 
     private static volatile Runnable wakeListener;
 

@@ -6,8 +6,12 @@ package com.plumtide.engine;
  * asked (a GLSurfaceView in render-when-dirty mode); between renders, idle steps keep the
  * game's clock and timers going without drawing.
  *
- * <p>Thread use: afterStep on the GL thread; wake from any thread; pause and resume on the UI
- * thread. The surface's methods are those of GLSurfaceView (requestRender, queueEvent) and View
+ * <p>A frame the view renders is always swapped onto the screen, so work that should not pay
+ * for a screen (the photo's canvas) runs in an idle step: after input, the idle step's answer
+ * says whether it did such work (and a render follows) or a render is simply due.
+ *
+ * <p>Thread use: afterStep on the GL thread; input and wake from any thread; pause and resume on
+ * the UI thread. The surface's methods are those of GLSurfaceView (requestRender, queueEvent) and View
  * (postDelayed, removeCallbacks), all of which may be called from any thread.
  */
 public final class FramePacer {
@@ -54,8 +58,8 @@ public final class FramePacer {
     }
 
     /**
-     * After nativeRender or nativeIdle, with its answer: render at once, an idle step after
-     * that many milliseconds, or nothing until input or a wake. Ignored while paused.
+     * After nativeRender or nativeIdle, with its answer: render at once, an idle step at once
+     * or after that many milliseconds, or nothing until input or a wake. Ignored while paused.
      */
     public synchronized void afterStep(long answer) {
         surface.removeCallbacks(idleWake);
@@ -64,15 +68,25 @@ public final class FramePacer {
         }
         if (answer == EngineRenderer.FRAME_NOW) {
             surface.requestRender();
+        } else if (answer == EngineRenderer.IDLE_STEP_NOW) {
+            surface.queueEvent(idleEvent);
         } else if (answer > 0) {
             surface.postDelayed(idleWake, answer);
         }
     }
 
     /**
-     * Input was queued to the GL thread, or the native side queued work there: a frame soon.
-     * Input always changes what is drawn, so this renders rather than asking first.
+     * Input for the GL thread (a touch or a key going to the native side): it runs there, then
+     * an idle step whose answer is the next move. Input changes the screen, so that answer is a
+     * render, after the step itself when the input asked for off-screen work (the camera's
+     * photo). Queued while paused too (the native side ignores it then); no step follows then.
      */
+    public void input(Runnable event) {
+        surface.queueEvent(event);
+        surface.queueEvent(idleEvent);
+    }
+
+    /** The native side queued work for the GL thread: a frame soon. */
     public synchronized void wake() {
         if (!paused) {
             surface.requestRender();

@@ -256,11 +256,12 @@ public final class BridgeJvmTest {
         check(NativeHooks.takeLog().length == 0, "keys, pause and resume log nothing");
     }
 
-    /** The view as the pacer sees it: what was asked of it, and the one idle wake posted. */
+    /** The view as the pacer sees it: what was asked of it, the one idle wake posted, and the
+     * GL thread's queue. */
     private static final class RecordingSurface implements FramePacer.Surface {
         final List<String> calls = new ArrayList<>();
         Runnable posted;
-        Runnable queued;
+        final List<Runnable> queued = new ArrayList<>();
 
         @Override
         public void requestRender() {
@@ -270,7 +271,14 @@ public final class BridgeJvmTest {
         @Override
         public void queueEvent(Runnable event) {
             calls.add("queue");
-            queued = event;
+            queued.add(event);
+        }
+
+        /** The GL thread: runs what is queued in order, and what those queue, until none is left. */
+        void runQueued() {
+            while (!queued.isEmpty()) {
+                queued.remove(0).run();
+            }
         }
 
         @Override
@@ -298,21 +306,52 @@ public final class BridgeJvmTest {
     /** The pacer's moves for each answer, and a wake from a native thread reaching the host. */
     private static void framePacing() {
         RecordingSurface surface = new RecordingSurface();
-        long[] idleAnswers = {150, EngineRenderer.FRAME_NOW};
+        long[] idleAnswers = {150, EngineRenderer.FRAME_NOW, EngineRenderer.FRAME_NOW,
+                EngineRenderer.IDLE_STEP_NOW, EngineRenderer.FRAME_NOW, EngineRenderer.FRAME_NOW};
         int[] idleSteps = {0};
-        FramePacer pacer = new FramePacer(surface, () -> idleAnswers[idleSteps[0]++]);
+        List<String> glThread = new ArrayList<>();
+        FramePacer pacer = new FramePacer(surface, () -> {
+            glThread.add("idle step");
+            return idleAnswers[idleSteps[0]++];
+        });
 
         pacer.afterStep(EngineRenderer.FRAME_NOW);
         check(surface.take().equals(List.of("render")), "something runs: the next frame at once");
         pacer.afterStep(200);
         check(surface.take().equals(List.of("wake in 200")), "a timer later: an idle wake");
         surface.posted.run();  // the UI thread's wake: the idle step goes to the GL thread
-        surface.queued.run();  // the GL thread runs it
+        surface.runQueued();
         check(surface.take().equals(List.of("queue", "wake in 150")), "an idle step that changed nothing waits again");
         surface.posted.run();
-        surface.queued.run();
+        surface.runQueued();
         check(surface.take().equals(List.of("queue", "render")), "an idle step that found a change renders");
         check(idleSteps[0] == 2, "two idle steps ran");
+
+        // Input runs on the GL thread and the idle step after it answers: a plain touch renders;
+        // one that asked for off-screen work (the photo) gets an idle step at once for it, and the
+        // render after that step.
+        glThread.clear();
+        pacer.input(() -> glThread.add("touch"));
+        check(surface.take().equals(List.of("queue", "queue")), "input queues the touch and a step");
+        surface.runQueued();
+        check(glThread.equals(List.of("touch", "idle step")), "the touch, then the step: " + glThread);
+        check(surface.take().equals(List.of("render")), "a touch renders");
+        glThread.clear();
+        pacer.input(() -> glThread.add("photo tap"));
+        surface.take();
+        surface.runQueued();
+        check(glThread.equals(List.of("photo tap", "idle step", "idle step")),
+                "the tap, the step that answers, the step for the photo: " + glThread);
+        check(surface.take().equals(List.of("queue", "render")),
+                "the photo's step is an idle step, then a render");
+        pacer.pause();
+        glThread.clear();
+        pacer.input(() -> glThread.add("touch"));
+        surface.runQueued();
+        check(glThread.equals(List.of("touch", "idle step")), "paused, input still reaches the GL thread");
+        check(surface.take().equals(List.of("queue", "queue")), "paused, input renders nothing");
+        pacer.resume();
+        surface.take();
 
         pacer.afterStep(EngineRenderer.FRAME_ON_INPUT);
         check(surface.take().isEmpty() && surface.posted == null, "nothing changes: nothing until input");
