@@ -178,6 +178,11 @@ void UserDefault::setStringForKey(const std::string& key, const std::string& val
 }
 
 void UserDefault::set(const std::string& key, Value value) {
+    // The file already says so: a write would only cost a sync (every launch sets the sound
+    // switches to what they are). A write that failed is still retried by this set.
+    if (auto it = m_values.find(key); it != m_values.end() && it->second == value && !m_unsaved) {
+        return;
+    }
     m_values[key] = std::move(value);
     if (m_batchDepth > 0) {
         m_unsaved = true;

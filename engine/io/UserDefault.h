@@ -7,7 +7,8 @@
 namespace engine {
 
 // Small per-user settings by key, kept in "UserDefault.plist" (an XML property-list dictionary)
-// in the storage folder. Every set writes the whole file atomically at once, so a crash never
+// in the storage folder. Every set that changes a value (a set to the value already stored
+// writes nothing) writes the whole file atomically at once, so a crash never
 // leaves a half-written file; sets made inside a Batch are written together, once, when it
 // ends, so a crash keeps all of them or none. Temporaries of the file that killed writers left
 // behind are removed when the file is first read and before every write. A damaged file is

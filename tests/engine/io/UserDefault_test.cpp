@@ -169,6 +169,43 @@ TEST_F(UserDefaultTest, SetsInABatchReachTheFileTogetherWhenTheOutermostBatchEnd
               (ValueMap{{"music", Value(false)}, {"effects", Value(false)}}));
 }
 
+// A set to the value already stored writes nothing (each write syncs the disk, and every launch
+// sets both sound switches), inside a batch or not; a value of another kind is a change, and
+// after a write that failed the same set tries again.
+TEST_F(UserDefaultTest, SettingTheStoredValueWritesNothingUnlessTheLastWriteFailed) {
+    const std::string path = UserDefault::getFilePath();
+    UserDefault* settings = UserDefault::getInstance();
+    settings->setBoolForKey("music", true);
+    settings->setIntegerForKey("stars", 3);
+    // Every write renames a new file over the old one, which the link keeps.
+    const std::string witness = m_folder.path() + "witness";
+    std::filesystem::create_hard_link(path, witness);
+    settings->setBoolForKey("music", true);
+    {
+        UserDefault::Batch batch;
+        settings->setIntegerForKey("stars", 3);
+        settings->setBoolForKey("music", true);
+    }
+    EXPECT_TRUE(std::filesystem::equivalent(path, witness)) << "written again";
+    settings->setDoubleForKey("stars", 3.0);
+    EXPECT_FALSE(std::filesystem::equivalent(path, witness));
+    EXPECT_EQ(FileUtils::getInstance().getValueMapFromFile(path),
+              (ValueMap{{"music", Value(true)}, {"stars", Value(3.0)}}));
+
+    testsupport::ExpectedErrors expectedErrors({"Cannot create folder", "Settings not saved"});
+    UserDefault::destroyInstance();
+    const std::string blocker = m_folder.write("late", "a file where the folder will be");
+    UserDefault::setStorageDirectory(blocker + "/data");
+    const std::string latePath = UserDefault::getFilePath();
+    settings = UserDefault::getInstance();
+    settings->setIntegerForKey("stars", 2);
+    ASSERT_FALSE(FileUtils::getInstance().isFileExist(latePath));
+    std::filesystem::remove(blocker);
+    settings->setIntegerForKey("stars", 2);
+    EXPECT_EQ(FileUtils::getInstance().getValueMapFromFile(latePath),
+              (ValueMap{{"stars", Value(2)}}));
+}
+
 // The pid of a process that has ended.
 pid_t endedProcess() {
     const pid_t pid = ::fork();
