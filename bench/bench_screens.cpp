@@ -362,12 +362,14 @@ public:
         options.frameWidth = kWidth;
         options.frameHeight = kHeight;
         options.drawEveryFrame = true;
+        // As the hosts do: the home menu's pictures decode while the context is made.
+        m_app = std::make_unique<GameApplication>();
+        m_app->applicationWillLaunch();
         m_platform = engine::HeadlessPlatform::create(options);
         if (!m_platform) {
             std::fprintf(stderr, "bench_screens: no headless GL context\n");
             return false;
         }
-        m_app = std::make_unique<GameApplication>();
         m_app->applicationDidFinishLaunching();
         m_platform->step(1);
         glFinish();

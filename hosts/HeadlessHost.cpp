@@ -149,6 +149,10 @@ int runHeadless(const HostOptions& options, const ApplicationFactory& makeApplic
         options.frameHeight > 0 ? options.frameHeight : script.frameHeight;
     platformOptions.drawEveryFrame = options.drawEveryFrame;
     platformOptions.fit = engine::FrameFit::Portrait;
+    std::unique_ptr<engine::Application> app = makeApplication();
+    if (app) {
+        app->applicationWillLaunch();
+    }
     std::unique_ptr<engine::HeadlessPlatform> platform =
         engine::HeadlessPlatform::create(platformOptions);
     if (!platform) {
@@ -156,7 +160,6 @@ int runHeadless(const HostOptions& options, const ApplicationFactory& makeApplic
         return 1;
     }
 
-    std::unique_ptr<engine::Application> app = makeApplication();
     int code = 0;
     if (app && app->applicationDidFinishLaunching()) {
         ScriptRunner runner(*platform, outDir);

@@ -44,6 +44,10 @@ int runWindow(const HostOptions& options, const ApplicationFactory& makeApplicat
     windowOptions.frameWidth = options.frameWidth;
     windowOptions.frameHeight = options.frameHeight;
     windowOptions.zoom = options.zoom;
+    std::unique_ptr<engine::Application> app = makeApplication();
+    if (app) {
+        app->applicationWillLaunch();
+    }
     std::unique_ptr<engine::SdlWindow> window = engine::SdlWindow::create(windowOptions);
     if (!window) {
         std::fprintf(stderr,
@@ -54,7 +58,6 @@ int runWindow(const HostOptions& options, const ApplicationFactory& makeApplicat
 
     showIcon(*window);
 
-    std::unique_ptr<engine::Application> app = makeApplication();
     if (app && app->applicationDidFinishLaunching()) {
         while (pendingQuitSignal() == 0 && window->runFrame()) {
         }

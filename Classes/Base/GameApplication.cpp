@@ -1,6 +1,9 @@
 #include "Classes/Base/GameApplication.h"
 #include "Classes/Base/SearchPaths.h"
 
+#include <string>
+#include <vector>
+
 #include "Classes/Base/AudioEngine.h"
 #include "Classes/Base/Common.h"
 #include "Classes/Base/KeypadDispatchCenter.h"
@@ -15,6 +18,7 @@
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
+#include "engine/render/PicturePreloader.h"
 
 namespace {
 
@@ -22,6 +26,31 @@ constexpr float kDesignWidth = 768.0f;
 constexpr float kDesignHeight = 1024.0f;
 
 }  // namespace
+
+void GameApplication::addSearchPaths() {
+    if (m_searchPathsAdded) {
+        return;
+    }
+    m_searchPathsAdded = true;
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    for (const std::string& path : gameSearchPaths()) {
+        files.addSearchPath(path);
+    }
+}
+
+void GameApplication::applicationWillLaunch() {
+    addSearchPaths();
+    // Decoding them is most of what the first frame does besides the context's own set-up, and
+    // needs no context. A picture that is missing is left to the menu, which logs it.
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    std::vector<std::string> paths;
+    for (const std::string& name : MenuLayer::pictures()) {
+        if (files.isFileExist(name)) {
+            paths.push_back(files.fullPathForFilename(name));
+        }
+    }
+    engine::PicturePreloader::getInstance().start(paths);
+}
 
 bool GameApplication::applicationDidFinishLaunching() {
     engine::Director* director = engine::Director::getInstance();
@@ -38,14 +67,14 @@ bool GameApplication::applicationDidFinishLaunching() {
     engine::UserDefault* store = engine::UserDefault::getInstance();
     if (!store->getBoolForKey("IsFistLoading")) {
         {
-            // One write: a crash here leaves either no marker or all three keys.
+            // One write (each one syncs the disk, on the way to the first frame): a crash here
+            // leaves either no marker or all four keys.
             engine::UserDefault::Batch firstLaunch;
             store->setBoolForKey("BackgroundState", true);
             store->setBoolForKey("EffectState", true);
             store->setBoolForKey("IsFistLoading", true);
+            store->setIntegerForKey("LOCAL_PAREMETER", 1);
         }
-        engine::UserDefault::destroyInstance();
-        engine::UserDefault::getInstance()->setIntegerForKey("LOCAL_PAREMETER", 1);
         engine::UserDefault::destroyInstance();
         store = engine::UserDefault::getInstance();
     }
@@ -66,13 +95,12 @@ bool GameApplication::applicationDidFinishLaunching() {
     const engine::Size& real = KwVisibleRect::getRealDesignSize();
     view->setDesignResolutionSize(real.width, real.height);
 
-    engine::FileUtils& files = engine::FileUtils::getInstance();
-    for (const std::string& path : gameSearchPaths()) {
-        files.addSearchPath(path);
-    }
+    addSearchPaths();
 
     // The scene enters at the next frame, after the sound table below is in place.
     director->runWithScene(MenuLayer::scene());
+    // The menu has taken what was decoded for it; nothing else is.
+    engine::PicturePreloader::getInstance().discard();
 
     cpp_cgame::AppConfiger* configer = cpp_cgame::AppConfiger::sharedConfiger();
     configer->setConfigDataSource("DoreriVEDConfig.plist");

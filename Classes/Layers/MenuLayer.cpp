@@ -24,6 +24,13 @@ namespace {
 constexpr int kMenuZOrder = 2;
 constexpr int kDialogZOrder = 9999;
 
+constexpr const char* kBackground = "bg_ipad.png";
+constexpr const char* kPlay = "play.png";
+constexpr const char* kPrivacyPolicy = "privacy_policy.png";
+constexpr const char* kMusicOn = "music_1.png";
+constexpr const char* kMusicOff = "music_2.png";
+constexpr const char* kMoreGames = "more_games.png";
+
 }  // namespace
 
 engine::Scene* MenuLayer::scene() {
@@ -32,6 +39,11 @@ engine::Scene* MenuLayer::scene() {
         scene->addChild(layer);
     }
     return scene;
+}
+
+std::vector<std::string> MenuLayer::pictures() {
+    // The music button is made showing "on", and switched to "off" as the menu enters.
+    return {kBackground, kPlay, kPrivacyPolicy, kMusicOn, kMoreGames};
 }
 
 MenuLayer* MenuLayer::create() {
@@ -43,18 +55,17 @@ bool MenuLayer::init() {
     if (!BackLayer::init()) {
         return false;
     }
-    initLoadBg("bg_ipad.png");
+    initLoadBg(kBackground);
 
     auto makeButton = [this](const char* image, int tag, const engine::Vec2& point, bool top) {
         return KHelper::menuButton(image, tag, point, top, false,
                                    [this](engine::Ref* sender) { doAction(sender); });
     };
-    engine::MenuItemSprite* play = makeButton("play.png", kTagPlay, {513, 384}, false);
+    engine::MenuItemSprite* play = makeButton(kPlay, kTagPlay, {513, 384}, false);
     engine::MenuItemSprite* privacy =
-        makeButton("privacy_policy.png", kTagPrivacyPolicy, {650, 972}, true);
-    engine::MenuItemSprite* music = makeButton("music_1.png", kTagMusic, {63, 972}, true);
-    engine::MenuItemSprite* moreGames =
-        makeButton("more_games.png", kTagMoreGames, {64, 845}, true);
+        makeButton(kPrivacyPolicy, kTagPrivacyPolicy, {650, 972}, true);
+    engine::MenuItemSprite* music = makeButton(kMusicOn, kTagMusic, {63, 972}, true);
+    engine::MenuItemSprite* moreGames = makeButton(kMoreGames, kTagMoreGames, {64, 845}, true);
 
     m_mainMenu = engine::Menu::create(play, moreGames, privacy, music);
     m_mainMenu->setPosition(0, 0);
@@ -127,12 +138,12 @@ void MenuLayer::showMenuItemMusic() {
         return;
     }
     cpp_cgame::AudioEngine* audio = cpp_cgame::AudioEngine::sharedEngine();
-    const char* image = "music_2.png";
+    const char* image = kMusicOff;
     if (audio->musicEnabled) {
         if (!audio->isBackgroundMusicPlaying()) {
             audio->playBackgroundMusic("MenuBGMMusic", true);
         }
-        image = "music_1.png";
+        image = kMusicOn;
     }
     item->setNormalImage(engine::Sprite::create(image));
     item->setSelectedImage(KHelper::pressedSprite(image));

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "Classes/Base/BackLayer.h"
 #include "Classes/Base/DialogCallback.h"
 #include "Classes/Base/KeypadDelegate.h"
@@ -19,6 +22,9 @@ public:
 
     static engine::Scene* scene();
     static MenuLayer* create();
+    // The pictures init loads, in the order it loads them: the launch has them decoded while
+    // the host makes its GL context.
+    static std::vector<std::string> pictures();
     bool init() override;
 
     void onEnter() override;

@@ -14,6 +14,9 @@ public:
     // The instance, or nullptr when none is alive.
     static Application* getInstance();
 
+    // Called once before the host makes its window and GL context (no GL here): work that
+    // needs no context can start on another thread and overlap the context's set-up.
+    virtual void applicationWillLaunch() {}
     // Called once when the host is ready: frame size set, GL context current. Returning false
     // tells the host to quit.
     virtual bool applicationDidFinishLaunching() = 0;

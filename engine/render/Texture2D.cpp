@@ -12,9 +12,20 @@ namespace {
 
 constexpr const char* kTag = "Texture2D";
 
+std::vector<uint8_t> premultipliedCopy(const uint8_t* rgba, int width, int height,
+                                       bool premultiplied) {
+    std::vector<uint8_t> pixels(rgba, rgba + static_cast<size_t>(width) * height * 4);
+    if (!premultiplied) {
+        Texture2D::premultiply(pixels);
+    }
+    return pixels;
+}
+
+}  // namespace
+
 // Rounds to nearest, so a fully opaque texel keeps its colour exactly and 255 at half alpha
 // becomes 128.
-void premultiply(std::vector<uint8_t>& rgba) {
+void Texture2D::premultiply(std::vector<uint8_t>& rgba) {
     for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
         unsigned alpha = rgba[i + 3];
         for (size_t c = 0; c < 3; ++c) {
@@ -22,17 +33,6 @@ void premultiply(std::vector<uint8_t>& rgba) {
         }
     }
 }
-
-std::vector<uint8_t> premultipliedCopy(const uint8_t* rgba, int width, int height,
-                                       bool premultiplied) {
-    std::vector<uint8_t> pixels(rgba, rgba + static_cast<size_t>(width) * height * 4);
-    if (!premultiplied) {
-        premultiply(pixels);
-    }
-    return pixels;
-}
-
-}  // namespace
 
 Texture2D::~Texture2D() {
     deleteName();
@@ -58,6 +58,18 @@ bool Texture2D::initWithFile(const std::string& fullPath) {
         return false;
     }
     m_visibleRect = visibleRectOf(pixels.data(), m_width, m_height);
+    m_source = Source::File;
+    m_path = fullPath;
+    m_pixels.clear();
+    return true;
+}
+
+bool Texture2D::initWithDecodedFile(const std::string& fullPath, const uint8_t* premultipliedRgba,
+                                    int width, int height, const Rect& visibleRect) {
+    if (!premultipliedRgba || !upload(premultipliedRgba, width, height)) {
+        return false;
+    }
+    m_visibleRect = visibleRect;
     m_source = Source::File;
     m_path = fullPath;
     m_pixels.clear();

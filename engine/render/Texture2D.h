@@ -26,6 +26,10 @@ public:
     bool initWithImage(const Image* image);
     // Decodes the file (a full path) and uploads it; reload() decodes the file again.
     bool initWithFile(const std::string& fullPath);
+    // What initWithFile makes of the file, from pixels decoded from it ahead of time
+    // (PicturePreloader): premultiplied, with their visible part. reload() decodes the file.
+    bool initWithDecodedFile(const std::string& fullPath, const uint8_t* premultipliedRgba,
+                             int width, int height, const Rect& visibleRect);
     // Copies width × height RGBA8 pixels, top row first. Keeps a CPU copy for reload().
     bool initWithData(const uint8_t* rgba, int width, int height, bool premultiplied);
     // Uninitialised contents, for render targets; reload() makes it again, empty.
@@ -59,6 +63,10 @@ public:
     const Rect& getVisibleRect() const { return m_visibleRect; }
     // The full path it was loaded from, or "" for data and render-target textures.
     const std::string& getPath() const { return m_path; }
+
+    // Multiplies colour by alpha in place (RGBA8), rounding to nearest, as every upload of
+    // straight alpha does.
+    static void premultiply(std::vector<uint8_t>& rgba);
 
     // LINEAR filtering (the default).
     void setAntiAliasTexParameters();

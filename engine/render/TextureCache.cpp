@@ -1,10 +1,12 @@
 #include "engine/render/TextureCache.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Image.h"
+#include "engine/render/PicturePreloader.h"
 
 namespace engine {
 
@@ -31,7 +33,13 @@ Texture2D* TextureCache::addImage(const std::string& nameOrPath) {
         return it->second.get();
     }
     RefPtr<Texture2D> texture = makeRef<Texture2D>();
-    if (!texture->initWithFile(fullPath)) {
+    // Decoded ahead of time on the preloader's worker (the first screen's pictures, while the
+    // host made its GL context), else here.
+    const std::optional<PicturePreloader::Picture> decoded =
+        PicturePreloader::getInstance().take(fullPath);
+    if (decoded ? !texture->initWithDecodedFile(fullPath, decoded->pixels.data(), decoded->width,
+                                                decoded->height, decoded->visibleRect)
+                : !texture->initWithFile(fullPath)) {
         return nullptr;
     }
     m_textures[fullPath] = texture;

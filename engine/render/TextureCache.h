@@ -17,7 +17,8 @@ public:
     static TextureCache& getInstance();
 
     // Resolves the name through FileUtils and caches by full path. nullptr and a log line naming
-    // the file when it is missing or cannot be decoded.
+    // the file when it is missing or cannot be decoded. Pixels the PicturePreloader decoded
+    // from the file are taken from it (waiting while they are being decoded) instead.
     Texture2D* addImage(const std::string& nameOrPath);
     // Uploads the image under the key, or returns the texture already cached under it.
     Texture2D* addImage(Image* image, const std::string& key);
