@@ -141,13 +141,10 @@ void PlatformInbox::contextRestored() {
     // Every GL name made in the old context is gone; nothing may delete it in the new one.
     GLContext::newContextBegan();
     QuadRenderer::getInstance().invalidateStateCache();
-    GLProgramCache& programs = GLProgramCache::getInstance();
-    if (programs.getGLProgram(GLProgram::SHADER_POSITION_TEXTURE_COLOR)) {
-        // All programs, not only the standard ones: the painter keeps its program there too.
-        programs.reloadAllGLPrograms();
-    } else {
-        programs.loadDefaultGLPrograms();
-    }
+    // Every program made in an earlier context, not only the standard ones (the painter keeps
+    // its program there too). The standard programs not made yet are built when first drawn
+    // with: compiling one costs the first frame several milliseconds on two cores.
+    GLProgramCache::getInstance().reloadAllGLPrograms();
     TextureCache::getInstance().reloadAllTextures();
     Director* director = Director::getInstance();
     director->setGLDefaultValues();

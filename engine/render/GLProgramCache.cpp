@@ -1,6 +1,7 @@
 #include "engine/render/GLProgramCache.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/GLContext.h"
 
 namespace engine {
 
@@ -26,9 +27,36 @@ GLProgramCache& GLProgramCache::getInstance() {
     return instance;
 }
 
-GLProgram* GLProgramCache::getGLProgram(const std::string& key) const {
+GLProgram* GLProgramCache::findGLProgram(const std::string& key) const {
     auto it = m_programs.find(key);
     return it == m_programs.end() ? nullptr : it->second.get();
+}
+
+GLProgram* GLProgramCache::getGLProgram(const std::string& key) {
+    if (GLProgram* program = findGLProgram(key)) {
+        return program;
+    }
+    for (const auto& standard : kStandardPrograms) {
+        if (key != standard.key) {
+            continue;
+        }
+        // A program that does not build in this context would not build at the next draw
+        // either: one log line, not one a frame.
+        if (auto failed = m_failed.find(key);
+            failed != m_failed.end() && failed->second == GLContext::generation()) {
+            return nullptr;
+        }
+        if (GLProgram* program =
+                GLProgram::createWithByteArrays(standard.vertex(), standard.fragment())) {
+            addGLProgram(program, standard.key);
+            return program;
+        }
+        ENGINE_LOG_ERROR("GLProgramCache", "the standard program \"%s\" failed to build",
+                         standard.key);
+        m_failed[key] = GLContext::generation();
+        return nullptr;
+    }
+    return nullptr;
 }
 
 void GLProgramCache::addGLProgram(GLProgram* program, const std::string& key) {
@@ -41,22 +69,13 @@ void GLProgramCache::addGLProgram(GLProgram* program, const std::string& key) {
 
 void GLProgramCache::loadDefaultGLPrograms() {
     for (const auto& standard : kStandardPrograms) {
-        if (getGLProgram(standard.key)) {
-            continue;
-        }
-        if (GLProgram* program =
-                GLProgram::createWithByteArrays(standard.vertex(), standard.fragment())) {
-            addGLProgram(program, standard.key);
-        } else {
-            ENGINE_LOG_ERROR("GLProgramCache", "the standard program \"%s\" failed to build",
-                             standard.key);
-        }
+        getGLProgram(standard.key);
     }
 }
 
 void GLProgramCache::reloadDefaultGLPrograms() {
     for (const auto& standard : kStandardPrograms) {
-        if (GLProgram* program = getGLProgram(standard.key)) {
+        if (GLProgram* program = findGLProgram(standard.key)) {
             program->reload();
         }
     }
@@ -73,6 +92,7 @@ void GLProgramCache::reloadAllGLPrograms() {
 
 void GLProgramCache::purge() {
     m_programs.clear();
+    m_failed.clear();
 }
 
 }  // namespace engine

@@ -8,14 +8,18 @@
 
 namespace engine {
 
-// Programs by key. The cache retains what it holds; the standard programs are registered by
-// loadDefaultGLPrograms() (called by the platform once a context exists).
+// Programs by key. The cache retains what it holds. The standard programs are built the first
+// time they are asked for, in the context current then (a screen that never draws a plain
+// colour never compiles that program), or all at once by loadDefaultGLPrograms().
 class GLProgramCache {
 public:
     static GLProgramCache& getInstance();
 
-    // nullptr when no program has that key.
-    GLProgram* getGLProgram(const std::string& key) const;
+    // The program of that key; a standard one not built yet is built now. nullptr when no
+    // program has that key, or a standard one failed to build (logged once per context).
+    GLProgram* getGLProgram(const std::string& key);
+    // What the cache holds under the key, building nothing.
+    GLProgram* findGLProgram(const std::string& key) const;
     // Retains the program; replaces (and releases) any program with the same key.
     void addGLProgram(GLProgram* program, const std::string& key);
     void loadDefaultGLPrograms();
@@ -27,6 +31,8 @@ public:
 private:
     GLProgramCache() = default;
     std::map<std::string, RefPtr<GLProgram>> m_programs;
+    // Standard programs that failed to build, with the context generation they failed in.
+    std::map<std::string, unsigned int> m_failed;
 };
 
 }  // namespace engine

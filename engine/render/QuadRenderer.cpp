@@ -17,14 +17,9 @@ namespace {
 // Indices are 16-bit, so one batch holds at most this many vertices.
 constexpr size_t kMaxBatchVertices = 65532;
 
+// Built by the cache the first time it is asked for.
 GLProgram* standardProgram(const char* key) {
-    GLProgramCache& cache = GLProgramCache::getInstance();
-    GLProgram* program = cache.getGLProgram(key);
-    if (!program) {
-        cache.loadDefaultGLPrograms();
-        program = cache.getGLProgram(key);
-    }
-    return program;
+    return GLProgramCache::getInstance().getGLProgram(key);
 }
 
 }  // namespace
@@ -289,8 +284,8 @@ void QuadRenderer::capture() {
     batch.program = m_program->getProgram();
     GLProgramCache& cache = GLProgramCache::getInstance();
     batch.standardProgram =
-        m_program.get() == cache.getGLProgram(GLProgram::SHADER_POSITION_TEXTURE_COLOR) ||
-        m_program.get() == cache.getGLProgram(GLProgram::SHADER_POSITION_COLOR);
+        m_program.get() == cache.findGLProgram(GLProgram::SHADER_POSITION_TEXTURE_COLOR) ||
+        m_program.get() == cache.findGLProgram(GLProgram::SHADER_POSITION_COLOR);
     batch.blend = m_blend;
     batch.projection = m_projection;
     batch.vertices = m_vertices;

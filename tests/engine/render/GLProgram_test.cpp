@@ -124,3 +124,29 @@ TEST(GLProgramCache, HoldsOneProgramPerKeyAndReplacesOnAdd) {
     EXPECT_EQ(cache.getGLProgram("cache-test"), second.get());
     EXPECT_EQ(first->getReferenceCount(), 1u);
 }
+
+// The standard programs are built as they are first drawn with, each alone: after a purge (as
+// at a context's start) a textured quad builds only the textured program, a plain colour then
+// builds its own, and both draw at once.
+TEST(GLProgramCache, BuildsEachStandardProgramWhenItIsFirstDrawnWith) {
+    REQUIRE_GL();
+    GLProgramCache& cache = GLProgramCache::getInstance();
+    cache.purge();
+    RefPtr<Texture2D> red = makeTexture({255, 0, 0, 255}, 1, 1);
+    auto canvas = FrameBuffer::create(4, 2);
+    ASSERT_TRUE(canvas);
+    QuadRenderer& renderer = QuadRenderer::getInstance();
+
+    canvas->begin();
+    drawTexture(red, Rect(0, 0, 2, 2));
+    renderer.flush();
+    EXPECT_NE(cache.findGLProgram(GLProgram::SHADER_POSITION_TEXTURE_COLOR), nullptr);
+    EXPECT_EQ(cache.findGLProgram(GLProgram::SHADER_POSITION_COLOR), nullptr);
+    renderer.drawSolidRect(Rect(2, 0, 2, 2), Color4F{0, 0, 1, 1});
+    canvas->end();
+    EXPECT_NE(cache.findGLProgram(GLProgram::SHADER_POSITION_COLOR), nullptr);
+
+    RefPtr<Image> image = readBack(*canvas);
+    EXPECT_TRUE(colorNear(pixelAt(*image, 0, 0), {255, 0, 0, 255}));
+    EXPECT_TRUE(colorNear(pixelAt(*image, 3, 1), {0, 0, 255, 255}));
+}
