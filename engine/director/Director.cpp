@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "engine/actions/Action.h"
@@ -17,13 +18,24 @@
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/input/TouchTracker.h"
+#include "engine/render/DrawInputSerial.h"
 #include "engine/render/GLCheck.h"
+#include "engine/render/GLContext.h"
 #include "engine/render/QuadRenderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
 
 namespace engine {
+namespace {
+
+uint64_t bitsOf(float value) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+}  // namespace
 
 Director* Director::getInstance() {
     // Never destroyed: nodes that die during static destruction still reach it.
@@ -211,6 +223,7 @@ void Director::reset() {
     m_deltaTime = 0.0f;
     m_clearColor = Color4F::BLACK;
     m_keepScreen = false;
+    m_shownFingerprintKnown = false;
     requestFrame();
     startAnimation();
 }
@@ -282,14 +295,22 @@ void Director::mainLoop(float dt) {
         m_actionManager->update(dt);
         if (m_nextScene) {
             setNextScene();
-            changed = true;
+            requestFrame();
         }
         // Asked for (or a notification posted) before or during this step; whatever comes
         // while drawing is for the next.
-        changed = m_frameRequested.exchange(false, std::memory_order_relaxed) || changed;
+        bool mustDraw = m_frameRequested.exchange(false, std::memory_order_relaxed);
         const unsigned long long posts = NotificationCenter::getInstance().getPostCount();
-        changed = posts != m_notificationsSeen || changed;
+        mustDraw = posts != m_notificationsSeen || mustDraw;
         m_notificationsSeen = posts;
+        // Timers, actions and queued work often change nothing that shows (a timer that only
+        // counts, an action on a hidden node): the frame they would give is compared with the
+        // one on the screen first.
+        if (changed && !mustDraw && m_drawsOnlyChangedFrames && m_screenDrawing && m_runningScene &&
+            m_shownFingerprintKnown && fingerprintOfScene() == m_shownFingerprint) {
+            changed = false;
+        }
+        changed = mustDraw || changed;
         m_changedLastFrame = changed;
         if (m_screenDrawing && m_runningScene && (changed || !m_drawsOnlyChangedFrames)) {
             if (m_keepScreen && m_drawsOnlyChangedFrames) {
@@ -334,8 +355,6 @@ void Director::drawScene() {
     QuadRenderer& renderer = QuadRenderer::getInstance();
     renderer.flush();
     const Size frame = m_view->getFrameSize();
-    const Vec2 origin = m_view->getVisibleOrigin();
-    const Size visible = m_view->getVisibleSize();
     glBindFramebuffer(GL_FRAMEBUFFER, m_screenFramebuffer);
     glViewport(m_screenFrameX, m_screenFrameY, static_cast<GLsizei>(frame.width),
                static_cast<GLsizei>(frame.height));
@@ -343,13 +362,62 @@ void Director::drawScene() {
     glClearColor(m_clearColor.r, m_clearColor.g, m_clearColor.b, m_clearColor.a);
     glClear(GL_COLOR_BUFFER_BIT);
     ENGINE_CHECK_GL_ERROR_DEBUG();
+    // Only a host that skips frames needs to know what the screen shows.
+    const bool fingerprint = m_drawsOnlyChangedFrames;
+    renderer.setFingerprinting(fingerprint);
+    renderer.resetFingerprint();
+    visitScene();
+    renderer.flush();
+    renderer.setFingerprinting(false);
+    m_shownFingerprintKnown = fingerprint;
+    m_shownFingerprint = frameFingerprint(renderer.getFingerprint());
+}
+
+void Director::visitScene() {
+    const Vec2 origin = m_view->getVisibleOrigin();
+    const Size visible = m_view->getVisibleSize();
     // World space is the design resolution; the visible part of it covers the frame.
-    renderer.setProjection(Mat4::orthographic(origin.x, origin.x + visible.width, origin.y,
-                                              origin.y + visible.height));
+    QuadRenderer::getInstance().setProjection(Mat4::orthographic(
+        origin.x, origin.x + visible.width, origin.y, origin.y + visible.height));
     if (m_runningScene) {
         m_runningScene->visit(AffineTransform::IDENTITY);
     }
-    renderer.flush();
+}
+
+uint64_t Director::fingerprintOfScene() {
+    QuadRenderer& renderer = QuadRenderer::getInstance();
+    const Mat4 projection = renderer.getProjection();
+    renderer.setFingerprintOnly(true);
+    renderer.resetFingerprint();
+    visitScene();
+    const uint64_t fingerprint = frameFingerprint(renderer.getFingerprint());
+    renderer.setFingerprintOnly(false);
+    renderer.setProjection(projection);
+    return fingerprint;
+}
+
+uint64_t Director::frameFingerprint(uint64_t draws) const {
+    // What the screen shows besides the draws: the texels and uniforms they read, the
+    // context, and where and over what the frame is drawn.
+    const Size frame = m_view->getFrameSize();
+    const uint64_t parts[] = {draws,
+                              drawInputSerial(),
+                              GLContext::generation(),
+                              m_screenFramebuffer,
+                              static_cast<uint64_t>(static_cast<uint32_t>(m_screenFrameX)),
+                              static_cast<uint64_t>(static_cast<uint32_t>(m_screenFrameY)),
+                              bitsOf(frame.width),
+                              bitsOf(frame.height),
+                              bitsOf(m_clearColor.r),
+                              bitsOf(m_clearColor.g),
+                              bitsOf(m_clearColor.b),
+                              bitsOf(m_clearColor.a)};
+    uint64_t h = 0xcbf29ce484222325ULL;
+    for (const uint64_t part : parts) {
+        h = (h ^ part) * 0x100000001b3ULL;
+        h ^= h >> 29;
+    }
+    return h;
 }
 
 }  // namespace engine

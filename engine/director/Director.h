@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -97,6 +98,10 @@ public:
     // Off (the default): mainLoop draws the screen in every step. On: only in steps that ran
     // something that can change it (a request, queued work, a timer, an action, a scene
     // change) and in the first step after reset(); the screen keeps the last frame drawn.
+    // A step changed only by timers, actions or queued work draws only when the frame it would
+    // draw differs from the one on the screen: the scene is visited without GL first and its
+    // draws compared by fingerprint (QuadRenderer::setFingerprintOnly), together with the
+    // texels and uniforms they read (drawInputSerial) and the screen's place and clear colour.
     void setDrawsOnlyChangedFrames(bool enabled) { m_drawsOnlyChangedFrames = enabled; }
     bool isDrawingOnlyChangedFrames() const { return m_drawsOnlyChangedFrames; }
     // Whether the last mainLoop drew the screen (a host presents only then).
@@ -161,6 +166,11 @@ private:
     void purge();
     void transitionFinished(TransitionFade* transition, Scene* inScene);
     void releaseWhatScreensLeft();
+    // The projection of the visible area over the frame, and the running scene visited in it.
+    void visitScene();
+    // The fingerprint of the frame that drawScene would draw now, found without drawing.
+    uint64_t fingerprintOfScene();
+    uint64_t frameFingerprint(uint64_t draws) const;
     // Whether any function ran.
     bool runQueuedFunctions();
 
@@ -203,6 +213,9 @@ private:
     bool m_drewLastFrame = false;
     bool m_keepScreen = false;
     bool m_changedLastFrame = false;
+    // Of the frame drawScene last drew, known while drawsOnlyChangedFrames is on.
+    bool m_shownFingerprintKnown = false;
+    uint64_t m_shownFingerprint = 0;
 };
 
 }  // namespace engine

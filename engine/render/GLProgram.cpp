@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/base/Log.h"
+#include "engine/render/DrawInputSerial.h"
 #include "engine/render/GLCheck.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/QuadRenderer.h"
@@ -199,6 +200,11 @@ bool GLProgram::updateStoredValue(GLint location, UniformValue value) {
         return false;
     }
     m_values[key] = std::move(value);
+    // The projection comes with every batch (the renderer's fingerprint holds it); any other
+    // value may change what the program draws.
+    if (location != m_mvpLocation) {
+        noteDrawInputChanged();
+    }
     return true;
 }
 

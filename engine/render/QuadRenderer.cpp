@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -66,12 +67,17 @@ bool QuadRenderer::addQuad(const Quad& worldQuad, Texture2D* texture, GLProgram*
     if (!texture) {
         return false;
     }
-    ++m_drawSerial;
+    if (!m_fingerprintOnly) {
+        ++m_drawSerial;
+    }
     if (!program) {
         program = standardProgram(GLProgram::SHADER_POSITION_TEXTURE_COLOR);
         if (!program) {
             return false;
         }
+    }
+    if (fingerprintDraw(texture, program, blend, &worldQuad, sizeof worldQuad)) {
+        return false;
     }
     if (!m_hasBatch || m_texture.get() != texture || m_program.get() != program ||
         m_blend != blend || m_vertices.size() + 4 > kMaxBatchVertices) {
@@ -97,12 +103,17 @@ void QuadRenderer::drawTriangles(const V3F_C4B_T2F* vertices, size_t vertexCount
     if (!vertices || vertexCount == 0) {
         return;
     }
-    ++m_drawSerial;
+    if (!m_fingerprintOnly) {
+        ++m_drawSerial;
+    }
     if (!program) {
         program = standardProgram(GLProgram::SHADER_POSITION_COLOR);
         if (!program) {
             return;
         }
+    }
+    if (fingerprintDraw(nullptr, program, blend, vertices, vertexCount * sizeof *vertices)) {
+        return;
     }
     for (size_t start = 0; start < vertexCount;) {
         size_t room = kMaxBatchVertices - (m_hasBatch ? m_vertices.size() : 0);
@@ -134,6 +145,45 @@ void QuadRenderer::drawSolidRect(const Rect& rect, const Color4F& color, BlendFu
     V3F_C4B_T2F tr{rect.getMaxX(), rect.getMaxY(), 0, c, 0, 0};
     const V3F_C4B_T2F triangles[6] = {bl, br, tl, tl, br, tr};
     drawTriangles(triangles, 6, blend);
+}
+
+void QuadRenderer::setFingerprintOnly(bool enabled) {
+    flush();
+    m_fingerprintOnly = enabled;
+}
+
+void QuadRenderer::addToFingerprint(const void* data, size_t bytes) {
+    // FNV-1a over 64-bit words with a shift folded in: a change detector, not a guard against
+    // crafted input. Vertices are plain floats and bytes without padding.
+    const auto* p = static_cast<const unsigned char*>(data);
+    uint64_t h = m_fingerprint;
+    for (; bytes >= 8; p += 8, bytes -= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        h = (h ^ word) * 0x100000001b3ULL;
+        h ^= h >> 29;
+    }
+    for (; bytes > 0; ++p, --bytes) {
+        h = (h ^ *p) * 0x100000001b3ULL;
+    }
+    m_fingerprint = h;
+}
+
+bool QuadRenderer::fingerprintDraw(Texture2D* texture, GLProgram* program, BlendFunc blend,
+                                   const void* vertices, size_t bytes) {
+    if (!m_fingerprinting && !m_fingerprintOnly) {
+        return false;
+    }
+    // The objects as well as their GL names: a name can be reused by a later texture.
+    const uintptr_t head[6] = {reinterpret_cast<uintptr_t>(texture),
+                               texture ? texture->getName() : 0u,
+                               reinterpret_cast<uintptr_t>(program),
+                               program->getProgram(),
+                               blend.src,
+                               blend.dst};
+    addToFingerprint(head, sizeof head);
+    addToFingerprint(vertices, bytes);
+    return m_fingerprintOnly;
 }
 
 void QuadRenderer::ensureBuffers() {
@@ -296,6 +346,9 @@ void QuadRenderer::capture() {
 void QuadRenderer::setProjection(const Mat4& projection) {
     flush();
     m_projection = projection;
+    if (m_fingerprinting || m_fingerprintOnly) {
+        addToFingerprint(projection.m, sizeof projection.m);
+    }
 }
 
 void QuadRenderer::setBatchingEnabled(bool enabled) {

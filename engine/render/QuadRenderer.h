@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/base/Color.h"
@@ -71,6 +72,17 @@ public:
     // canvas can tell whether anything was drawn between two points in time.
     unsigned long getDrawSerial() const { return m_drawSerial; }
 
+    // While on, every draw and projection set goes into a fingerprint: the vertices, the
+    // texture and program (object and GL name) and the blend function of each draw, in order.
+    // Two runs of draws with equal fingerprints, at equal drawInputSerial() and context
+    // generation, put equal pixels into the same target. resetFingerprint() starts again.
+    void setFingerprinting(bool enabled) { m_fingerprinting = enabled; }
+    // On: draws only go into the fingerprint (fingerprinting is on meanwhile); nothing is
+    // batched, counted or sent to GL. Flushes first.
+    void setFingerprintOnly(bool enabled);
+    void resetFingerprint() { m_fingerprint = kFingerprintStart; }
+    uint64_t getFingerprint() const { return m_fingerprint; }
+
     // Flushes first.
     void setProjection(const Mat4& projection);
     const Mat4& getProjection() const { return m_projection; }
@@ -111,12 +123,20 @@ private:
     bool batchScissor(GLint box[4]) const;
     void ensureBuffers();
     void capture();
+    void addToFingerprint(const void* data, size_t bytes);
+    // Whether the draw goes no further than the fingerprint.
+    bool fingerprintDraw(Texture2D* texture, GLProgram* program, BlendFunc blend,
+                         const void* vertices, size_t bytes);
 
+    static constexpr uint64_t kFingerprintStart = 0xcbf29ce484222325ULL;
     Mat4 m_projection;
     bool m_batching = true;
     bool m_culling = true;
     bool m_flushing = false;
     std::vector<CapturedBatch>* m_capture = nullptr;
+    bool m_fingerprinting = false;
+    bool m_fingerprintOnly = false;
+    uint64_t m_fingerprint = kFingerprintStart;
 
     std::vector<V3F_C4B_T2F> m_vertices;
     std::vector<GLushort> m_indices;

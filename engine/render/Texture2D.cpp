@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/Image.h"
+#include "engine/render/DrawInputSerial.h"
 #include "engine/render/GLCheck.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/VisibleRect.h"
@@ -104,6 +105,7 @@ bool Texture2D::initWithSize(int width, int height) {
 }
 
 bool Texture2D::upload(const uint8_t* premultipliedRgba, int width, int height) {
+    noteDrawInputChanged();
     if (width <= 0 || height <= 0) {
         ENGINE_LOG_ERROR(kTag, "cannot make a texture of %d x %d", width, height);
         return false;
@@ -136,6 +138,7 @@ bool Texture2D::upload(const uint8_t* premultipliedRgba, int width, int height) 
 }
 
 void Texture2D::applyFilter() {
+    noteDrawInputChanged();
     const GLint filter = m_antiAlias ? GL_LINEAR : GL_NEAREST;
     glActiveTexture(GL_TEXTURE0);
     for (const GLuint name :
@@ -149,20 +152,28 @@ void Texture2D::applyFilter() {
 }
 
 void Texture2D::setRenderTarget(GLuint framebuffer) {
+    noteDrawInputChanged();
     m_targetFramebuffer = framebuffer;
     m_targetDrawDepth = 0;
     m_copyFresh = false;
 }
 
 void Texture2D::beginTargetDraw() {
+    noteDrawInputChanged();
     ++m_targetDrawDepth;
     m_copyFresh = false;
 }
 
 void Texture2D::endTargetDraw() {
+    noteDrawInputChanged();
     if (m_targetDrawDepth > 0) {
         --m_targetDrawDepth;
     }
+    m_copyFresh = false;
+}
+
+void Texture2D::targetChanged() {
+    noteDrawInputChanged();
     m_copyFresh = false;
 }
 

@@ -49,7 +49,7 @@ public:
     // its copy is out of date, and is not used while drawing goes on.
     void beginTargetDraw();
     void endTargetDraw();
-    void targetChanged() { m_copyFresh = false; }
+    void targetChanged();
     int getPixelsWide() const { return m_width; }
     int getPixelsHigh() const { return m_height; }
     Size getContentSize() const {

@@ -16,6 +16,7 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/io/Image.h"
 #include "engine/platform/HeadlessTestFixture.h"
+#include "engine/render/GLProgram.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/LayerColor.h"
@@ -24,6 +25,18 @@
 
 namespace engine {
 namespace {
+
+// The standard sprite's fragment shader with a tint uniform.
+const char* kTintFragment = R"(#version 100
+precision mediump float;
+varying vec4 v_fragmentColor;
+varying vec2 v_texCoord;
+uniform sampler2D u_texture;
+uniform vec4 u_tint;
+void main() {
+    gl_FragColor = u_tint * v_fragmentColor * texture2D(u_texture, v_texCoord);
+}
+)";
 
 // A scene that records its lifecycle into a shared log, and a full-window colour with a
 // touch-taking layer on top.
@@ -317,7 +330,10 @@ TEST_F(DirectorTest, AChangeBackToTheRunningSceneInOneFrameLeavesItRunning) {
 
 // With only changed frames drawn (as the window host runs it), a step draws the screen only
 // when something in it could change the picture, and the director says how long the screen
-// will stay as it is, so that a host can sleep until then.
+// will stay as it is, so that a host can sleep until then. Timers, actions and queued work
+// that leave every draw as it was (a timer that only counts, a wait, a hidden node moving)
+// draw nothing; whatever they change that shows is drawn, including what lies outside the
+// nodes' own state: a texture's pixels, a program's uniform, the clear colour.
 TEST_F(DirectorTest, OnlyStepsThatCanChangeTheScreenDrawIt) {
     platform->setDrawEveryFrame(true);
     director->setDrawsOnlyChangedFrames(true);
@@ -327,8 +343,36 @@ TEST_F(DirectorTest, OnlyStepsThatCanChangeTheScreenDrawIt) {
     constexpr double kNever = std::numeric_limits<double>::infinity();
     RefPtr<Node> node(Node::create());
     scene->addChild(node.get());
+    RefPtr<Texture2D> texture = makeTexture(1, 1, {kRed});
+    RefPtr<Sprite> shown(Sprite::createWithTexture(texture.get()));
+    shown->setScale(8.0f);
+    shown->setPosition(16, 16);
+    scene->addChild(shown.get());
+    RefPtr<Sprite> hidden(Sprite::createWithTexture(texture.get()));
+    hidden->setVisible(false);
+    scene->addChild(hidden.get());
+    RefPtr<GLProgram> tint = GLProgram::createWithByteArrays(
+        GLProgram::positionTextureColorVertexSource(), kTintFragment);
+    ASSERT_TRUE(tint);
+    const GLint tintLocation = tint->getUniformLocation("u_tint");
+    tint->setUniformLocationWith4f(tintLocation, 1, 1, 1, 1);
+    RefPtr<Sprite> tinted(Sprite::createWithTexture(texture.get()));
+    tinted->setGLProgram(tint.get());
+    tinted->setPosition(40, 40);
+    scene->addChild(tinted.get());
+    director->requestFrame();
+    platform->step();
+    ASSERT_TRUE(director->didDrawLastFrame());
     RefPtr<RenderTexture> canvas(RenderTexture::create(4, 4));
     int calls = 0;
+    auto after = [&](float seconds, std::function<void()> fn) {
+        node->scheduleOnce([fn](float) { fn(); }, seconds, "t");
+    };
+    auto afterDelay = [&](float seconds, std::function<void()> fn) {
+        node->runAction(Sequence::create(DelayTime::create(seconds), CallFunc::create(fn)));
+    };
+    auto count = [&] { ++calls; };
+    const float frame = 1.0f / 60.0f;
     struct Case {
         const char* name;
         std::function<void()> change;
@@ -338,7 +382,14 @@ TEST_F(DirectorTest, OnlyStepsThatCanChangeTheScreenDrawIt) {
     const Case cases[] = {
         {"nothing", [] {}, kNever, {false, false}},
         {"a request (input, a resize)", [&] { director->requestFrame(); }, 0.0, {true, false}},
-        {"queued work", [&] { director->runOnEngineThread([] {}); }, 0.0, {true, false}},
+        {"queued work that changes nothing",
+         [&] { director->runOnEngineThread(count); },
+         0.0,
+         {false, false}},
+        {"queued work that moves a sprite",
+         [&] { director->runOnEngineThread([&] { shown->setPositionX(17); }); },
+         0.0,
+         {true, false}},
         {"a notification",
          [] { NotificationCenter::getInstance().postNotification("n"); },
          0.0,
@@ -351,25 +402,65 @@ TEST_F(DirectorTest, OnlyStepsThatCanChangeTheScreenDrawIt) {
          },
          0.0,
          {true, false}},
-        {"a timer three frames on",
-         [&] { node->scheduleOnce([&](float) { ++calls; }, 3.0f / 60.0f, "t"); },
+        {"a timer three frames on that only counts",
+         [&] { after(3 * frame, count); },
+         3.0 / 60.0,
+         {false, false, false, false}},
+        {"a timer three frames on that recolours a sprite",
+         [&] { after(3 * frame, [&] { shown->setColor(Color3B(0, 255, 0)); }); },
          3.0 / 60.0,
          {false, false, true, false}},
-        {"a call after a delay",
+        {"a timer that sets a colour a sprite already has",
+         [&] { after(frame, [&] { shown->setColor(Color3B(0, 255, 0)); }); },
+         1.0 / 60.0,
+         {false, false}},
+        {"a timer that gives a shown texture new pixels",
          [&] {
-             node->runAction(Sequence::create(DelayTime::create(2.0f / 60.0f),
-                                              CallFunc::create([&] { ++calls; })));
+             after(frame, [&] {
+                 const uint8_t blue[4] = {0, 0, 255, 255};
+                 texture->initWithData(blue, 1, 1, true);
+             });
          },
+         1.0 / 60.0,
+         {true, false}},
+        {"a timer that sets a uniform of a shown sprite's program",
+         [&] { after(frame, [&] { tint->setUniformLocationWith4f(tintLocation, 1, 0, 0, 1); }); },
+         1.0 / 60.0,
+         {true, false}},
+        {"a timer that changes the clear colour",
+         [&] { after(frame, [&] { director->setClearColor(Color4F(0, 0, 1, 1)); }); },
+         1.0 / 60.0,
+         {true, false}},
+        {"a call after a delay that only counts",
+         [&] { afterDelay(2 * frame, count); },
+         2.0 / 60.0,
+         {false, false, false}},
+        {"a call after a delay that shows a sprite",
+         [&] { afterDelay(2 * frame, [&] { hidden->setVisible(true); }); },
          2.0 / 60.0,
          {false, true, false}},
         {"a move",
-         [&] { node->runAction(MoveBy::create(2.0f / 60.0f, Vec2(1, 0))); },
+         [&] { shown->runAction(MoveBy::create(2 * frame, Vec2(1, 0))); },
          0.0,
          {true, true, false}},
+        {"a move of a hidden sprite",
+         [&] {
+             hidden->setVisible(false);
+             director->requestFrame();
+             platform->step();
+             hidden->runAction(MoveBy::create(2 * frame, Vec2(1, 0)));
+         },
+         0.0,
+         {false, false, false}},
         // Off-screen work that has the step to itself (the photo's canvas): what the step
         // changed is drawn by the next.
         {"queued work that keeps the screen",
-         [&] { director->runOnEngineThread([&] { director->keepScreenThisStep(); }); },
+         [&] {
+             director->runOnEngineThread([&] {
+                 director->keepScreenThisStep();
+                 shown->setPositionX(20);
+             });
+         },
          0.0,
          {false, true, false}},
         {"input that keeps the next step's screen",
@@ -402,7 +493,10 @@ TEST_F(DirectorTest, OnlyStepsThatCanChangeTheScreenDrawIt) {
         }
         EXPECT_EQ(director->secondsUntilFrameCanDiffer(), kNever);
     }
-    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(calls, 3);
+    // What the skipped steps left is what shows: the last drawn frame, which held every change.
+    EXPECT_TRUE(colorNear(pixel(20, kSize - 16), kBlue)) << "the sprite's new pixels";
+    EXPECT_TRUE(colorNear(pixel(2, 2), kBlue)) << "the clear colour";
 
     // A timer on every frame and a stopped animation.
     director->getRunningScene()->scheduleUpdate();
