@@ -407,11 +407,15 @@ TEST_F(DirectorTest, OnlyStepsThatCanChangeTheScreenDrawIt) {
          3.0 / 60.0,
          {false, false, false, false}},
         {"a timer three frames on that recolours a sprite",
-         [&] { after(3 * frame, [&] { shown->setColor(Color3B(0, 255, 0)); }); },
+         [&] { after(3 * frame, [&] {
+                   shown->setColor(Color3B{0, 255, 0});
+               }); },
          3.0 / 60.0,
          {false, false, true, false}},
         {"a timer that sets a colour a sprite already has",
-         [&] { after(frame, [&] { shown->setColor(Color3B(0, 255, 0)); }); },
+         [&] { after(frame, [&] {
+                   shown->setColor(Color3B{0, 255, 0});
+               }); },
          1.0 / 60.0,
          {false, false}},
         {"a timer that gives a shown texture new pixels",
@@ -428,7 +432,9 @@ TEST_F(DirectorTest, OnlyStepsThatCanChangeTheScreenDrawIt) {
          1.0 / 60.0,
          {true, false}},
         {"a timer that changes the clear colour",
-         [&] { after(frame, [&] { director->setClearColor(Color4F(0, 0, 1, 1)); }); },
+         [&] { after(frame, [&] {
+                   director->setClearColor(Color4F{0, 0, 1, 1});
+               }); },
          1.0 / 60.0,
          {true, false}},
         {"a call after a delay that only counts",
