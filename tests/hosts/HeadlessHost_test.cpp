@@ -173,6 +173,18 @@ TEST(HeadlessHost, BackgroundAndForegroundReachTheApplication) {
     EXPECT_FALSE(before == hosttest::readFile(run.shotPath("c.png")));
 }
 
+// Work that needs no context (the game decodes its first pictures there) overlaps the making
+// of it only if the application hears of the launch first.
+TEST(HeadlessHost, TheApplicationHearsOfTheLaunchBeforeTheContextIsMade) {
+    const HostRun run = HostRun::headless("will_launch", "wait 0.1\n");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const std::string log = hosttest::readFile(run.path("log.txt"));
+    const std::string line = "D/test: will launch with no GL context\n";
+    const size_t at = log.find(line);
+    EXPECT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.find("will launch", at + line.size()), std::string::npos) << "told twice";
+}
+
 TEST(HeadlessHost, LosingTheContextKeepsDrawingTheSame) {
     // The label, the sprites, the button and the particles' texture are all made again.
     const HostRun lost = HostRun::headless(

@@ -1,5 +1,7 @@
 #include "TestApplication.h"
 
+#include <EGL/egl.h>
+
 #include <csignal>
 #include <cstdlib>
 
@@ -7,6 +9,7 @@
 #include "engine/actions/IntervalActions.h"
 
 #include "engine/audio/SoundEngine.h"
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
 #include "engine/director/TransitionFade.h"
@@ -89,6 +92,12 @@ engine::Scene* makeFirstScene() {
 }
 
 }  // namespace
+
+void TestApplication::applicationWillLaunch() {
+    ENGINE_LOG_DEBUG(
+        "test", "will launch with %s",
+        eglGetCurrentContext() == EGL_NO_CONTEXT ? "no GL context" : "a GL context current");
+}
 
 bool TestApplication::applicationDidFinishLaunching() {
     engine::Director* director = engine::Director::getInstance();

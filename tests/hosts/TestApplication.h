@@ -23,6 +23,8 @@ public:
     // A point of the first scene where only its colour layer shows.
     static constexpr engine::Vec2 kPlainPoint{150.0f, kDesignHeight / 2};
 
+    // Logs "will launch with no GL context" (or "... with a GL context current").
+    void applicationWillLaunch() override;
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
