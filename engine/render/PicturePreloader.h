@@ -43,9 +43,9 @@ public:
     PicturePreloader(const PicturePreloader&) = delete;
     PicturePreloader& operator=(const PicturePreloader&) = delete;
 
-    // Queues the files (full paths) for decoding in this order; a path already queued or
-    // decoded is not queued again. Starts the worker if it is not running. When no thread can
-    // be started, nothing is preloaded.
+    // Queues the files (full paths) for decoding in this order; a path that is queued, being
+    // decoded or decoded and not taken yet is not queued again. Starts the worker if it is not
+    // running. When no thread can be started, nothing is preloaded.
     void start(const std::vector<std::string>& fullPaths);
     // The picture decoded from this full path, once: waits for it while it is being decoded.
     // nullopt when the path was never queued, was taken already, could not be read or decoded,
