@@ -100,6 +100,23 @@ bool Image::initWithRawData(const uint8_t* rgba, int width, int height, bool pre
     return true;
 }
 
+bool Image::initWithRawData(std::vector<uint8_t>&& rgba, int width, int height,
+                            bool premultiplied) {
+    clear();
+    if (!imagecodec::acceptableSize(static_cast<unsigned long>(std::max(width, 0)),
+                                    static_cast<unsigned long>(std::max(height, 0))) ||
+        rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+        ENGINE_LOG_ERROR(kTag, "Raw image data refused: %dx%d with %zu bytes", width, height,
+                         rgba.size());
+        return false;
+    }
+    m_data = std::move(rgba);
+    m_width = width;
+    m_height = height;
+    m_premultiplied = premultiplied;
+    return true;
+}
+
 Image::Format Image::detectFormat(const uint8_t* data, size_t size) {
     static const uint8_t pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (data == nullptr) {

@@ -30,6 +30,10 @@ public:
     bool initWithImageData(const uint8_t* data, size_t size);
     // Copies width * height * 4 bytes.
     bool initWithRawData(const uint8_t* rgba, int width, int height, bool premultiplied = false);
+    // Takes the pixels over; they must be exactly width * height * 4 bytes (else false, and
+    // the image is left empty).
+    bool initWithRawData(std::vector<uint8_t>&& rgba, int width, int height,
+                         bool premultiplied = false);
 
     int getWidth() const { return m_width; }
     int getHeight() const { return m_height; }

@@ -1,7 +1,5 @@
 #include "engine/render/FrameBuffer.h"
 
-#include <cstring>
-
 #include "engine/base/Log.h"
 #include "engine/io/Image.h"
 #include "engine/render/GLCheck.h"
@@ -141,26 +139,20 @@ RefPtr<Image> FrameBuffer::readImage() {
         return nullptr;
     }
     QuadRenderer::getInstance().flush();
-    const size_t rowBytes = static_cast<size_t>(m_width) * 4;
-    std::vector<uint8_t> pixels(rowBytes * m_height);
+    // Read straight into the buffer the image keeps: a canvas the size of a screen is several
+    // megabytes, and fresh memory costs a page fault per 4 KiB, more than the read itself.
+    std::vector<uint8_t> pixels(static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * 4);
     {
         ScopedFramebufferBinding binding(m_fbo);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     }
-    // GL's row 0 is the bottom row; images run top row first.
-    std::vector<uint8_t> row(rowBytes);
-    for (int top = 0, bottom = m_height - 1; top < bottom; ++top, --bottom) {
-        uint8_t* a = pixels.data() + rowBytes * top;
-        uint8_t* b = pixels.data() + rowBytes * bottom;
-        std::memcpy(row.data(), a, rowBytes);
-        std::memcpy(a, b, rowBytes);
-        std::memcpy(b, row.data(), rowBytes);
-    }
     RefPtr<Image> image = makeRef<Image>();
-    if (!image->initWithRawData(pixels.data(), m_width, m_height, true)) {
+    if (!image->initWithRawData(std::move(pixels), m_width, m_height, true)) {
         return nullptr;
     }
+    // GL's row 0 is the bottom row; images run top row first.
+    image->flipVertically();
     ENGINE_CHECK_GL_ERROR_DEBUG();
     return image;
 }

@@ -294,6 +294,16 @@ TEST_F(ImageTest, FailedInitLeavesAnEmptyImageAndSavingItFails) {
     EXPECT_FALSE(image.saveToFile(m_folder.path() + "empty.png"));
     EXPECT_FALSE(image.initWithRawData(nullptr, 4, 4));
     EXPECT_FALSE(image.initWithRawData(pixels.data(), -1, 4));
+    // Pixels handed over must be exactly the size's.
+    for (size_t bytes : {pixels.size() - 1, pixels.size() + 4, size_t{0}}) {
+        EXPECT_FALSE(image.initWithRawData(std::vector<uint8_t>(bytes, 7), 4, 4)) << bytes;
+        EXPECT_TRUE(image.isEmpty());
+    }
+    std::vector<uint8_t> handed = pixels;
+    ASSERT_TRUE(image.initWithRawData(std::move(handed), 4, 4, true));
+    EXPECT_TRUE(image.hasPremultipliedAlpha());
+    EXPECT_EQ(std::vector<uint8_t>(image.getData(), image.getData() + image.getDataLength()),
+              pixels);
 
     ASSERT_TRUE(image.initWithRawData(pixels.data(), 4, 4));
     log.clear();
