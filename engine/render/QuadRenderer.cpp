@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <utility>
 
@@ -62,6 +63,50 @@ void QuadRenderer::drawQuad(const Quad& worldQuad, Texture2D* texture, GLProgram
     }
 }
 
+void QuadRenderer::beginDrawnBounds() {
+    m_drawnBounds.emplace_back();
+}
+
+bool QuadRenderer::endDrawnBounds(Rect& ndcBox) {
+    if (m_drawnBounds.empty()) {
+        return false;
+    }
+    const DrawnBounds bounds = m_drawnBounds.back();
+    m_drawnBounds.pop_back();
+    if (!bounds.any) {
+        return false;
+    }
+    ndcBox = Rect(bounds.minX, bounds.minY, bounds.maxX - bounds.minX, bounds.maxY - bounds.minY);
+    return true;
+}
+
+void QuadRenderer::addToDrawnBounds(const V3F_C4B_T2F& vertex) {
+    const float* m = m_projection.m;
+    const float x = m[0] * vertex.x + m[4] * vertex.y + m[8] * vertex.z + m[12];
+    const float y = m[1] * vertex.x + m[5] * vertex.y + m[9] * vertex.z + m[13];
+    const float w = m[3] * vertex.x + m[7] * vertex.y + m[11] * vertex.z + m[15];
+    DrawnBounds& bounds = m_drawnBounds.back();
+    float ndcX = 0.0f;
+    float ndcY = 0.0f;
+    if (w > 0.0f && std::isfinite(x / w) && std::isfinite(y / w)) {
+        ndcX = x / w;
+        ndcY = y / w;
+    } else {
+        // A vertex behind the eye or at infinity: the draw may touch anything.
+        constexpr float kEverywhere = 1e30f;
+        bounds = {true, -kEverywhere, -kEverywhere, kEverywhere, kEverywhere};
+        return;
+    }
+    if (!bounds.any) {
+        bounds = {true, ndcX, ndcY, ndcX, ndcY};
+        return;
+    }
+    bounds.minX = std::min(bounds.minX, ndcX);
+    bounds.minY = std::min(bounds.minY, ndcY);
+    bounds.maxX = std::max(bounds.maxX, ndcX);
+    bounds.maxY = std::max(bounds.maxY, ndcY);
+}
+
 bool QuadRenderer::addQuad(const Quad& worldQuad, Texture2D* texture, GLProgram* program,
                            BlendFunc blend) {
     if (!texture) {
@@ -69,6 +114,12 @@ bool QuadRenderer::addQuad(const Quad& worldQuad, Texture2D* texture, GLProgram*
     }
     if (!m_fingerprintOnly) {
         ++m_drawSerial;
+        if (!m_drawnBounds.empty()) {
+            for (const V3F_C4B_T2F* vertex :
+                 {&worldQuad.tl, &worldQuad.bl, &worldQuad.tr, &worldQuad.br}) {
+                addToDrawnBounds(*vertex);
+            }
+        }
     }
     if (!program) {
         program = standardProgram(GLProgram::SHADER_POSITION_TEXTURE_COLOR);
@@ -105,6 +156,11 @@ void QuadRenderer::drawTriangles(const V3F_C4B_T2F* vertices, size_t vertexCount
     }
     if (!m_fingerprintOnly) {
         ++m_drawSerial;
+        if (!m_drawnBounds.empty()) {
+            for (size_t i = 0; i < vertexCount; ++i) {
+                addToDrawnBounds(vertices[i]);
+            }
+        }
     }
     if (!program) {
         program = standardProgram(GLProgram::SHADER_POSITION_COLOR);

@@ -71,6 +71,13 @@ public:
     // Counts every quad and triangle list asked for (drawn or still pending), so that a
     // canvas can tell whether anything was drawn between two points in time.
     unsigned long getDrawSerial() const { return m_drawSerial; }
+    // So that a canvas knows where it was drawn into: between beginDrawnBounds() and
+    // endDrawnBounds(), the box around the vertices of every quad and triangle list asked for,
+    // in normalised device coordinates of the projection current at each draw. Pairs nest, and
+    // the draws inside a nested pair are that pair's alone. endDrawnBounds is false when nothing
+    // was drawn, or no pair is open.
+    void beginDrawnBounds();
+    bool endDrawnBounds(Rect& ndcBox);
 
     // While on, every draw and projection set goes into a fingerprint: the vertices, the
     // texture and program (object and GL name) and the blend function of each draw, in order.
@@ -127,6 +134,7 @@ private:
     // Whether the draw goes no further than the fingerprint.
     bool fingerprintDraw(Texture2D* texture, GLProgram* program, BlendFunc blend,
                          const void* vertices, size_t bytes);
+    void addToDrawnBounds(const V3F_C4B_T2F& vertex);
 
     static constexpr uint64_t kFingerprintStart = 0xcbf29ce484222325ULL;
     Mat4 m_projection;
@@ -153,6 +161,11 @@ private:
     unsigned int m_generation = 0;
 
     unsigned long m_drawSerial = 0;
+    struct DrawnBounds {
+        bool any = false;
+        float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    };
+    std::vector<DrawnBounds> m_drawnBounds;  // the open pairs, innermost last
     int m_drawCalls = 0;
     int m_quads = 0;
     int m_lastDrawCalls = 0;

@@ -61,6 +61,9 @@ public:
     // texture for render targets, Rect::ZERO when every texel is transparent black. Sizes and
     // texture coordinates stay those of the whole texture; a sprite draws only this part.
     const Rect& getVisibleRect() const { return m_visibleRect; }
+    // For render targets, whose owner knows where it drew: the rectangle must hold every texel
+    // that is not transparent black, grown by one texel (as visibleRectOf makes it).
+    void setVisibleRect(const Rect& rect) { m_visibleRect = rect; }
     // The full path it was loaded from, or "" for data and render-target textures.
     const std::string& getPath() const { return m_path; }
 

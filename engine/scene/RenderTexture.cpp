@@ -2,6 +2,8 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -69,8 +71,31 @@ bool RenderTexture::makeCanvas() {
     // Canvases are drawn into through begin/end and clear alone.
     m_frameBuffer->setSampledThroughCopy(true);
     m_frameBuffer->clear(Color4F::TRANSPARENT);
+    m_painted = false;
+    showPaintedPart();
     showCanvasTexture();
     return true;
+}
+
+void RenderTexture::showPaintedPart() {
+    if (!m_frameBuffer) {
+        return;
+    }
+    Rect visible = Rect::ZERO;
+    if (m_painted) {
+        // A pixel is drawn only when its centre lies inside a draw's box, so every texel outside
+        // the box's whole texels is as the last clear left it; one more texel on every side for
+        // linear filtering, as for pictures.
+        const float minX = std::max(std::floor(m_paintedBox.getMinX()) - 1.0f, 0.0f);
+        const float minY = std::max(std::floor(m_paintedBox.getMinY()) - 1.0f, 0.0f);
+        const float maxX = std::min(std::ceil(m_paintedBox.getMaxX()) + 1.0f, float(m_width));
+        const float maxY = std::min(std::ceil(m_paintedBox.getMaxY()) + 1.0f, float(m_height));
+        if (minX < maxX && minY < maxY) {
+            // Texel row r is canvas row r (the texture's rows run bottom-up).
+            visible = Rect(minX, minY, maxX - minX, maxY - minY);
+        }
+    }
+    m_frameBuffer->getTexture()->setVisibleRect(visible);
 }
 
 void RenderTexture::showCanvasTexture() {
@@ -84,9 +109,11 @@ Texture2D* RenderTexture::getTexture() {
 }
 
 void RenderTexture::begin() {
+    QuadRenderer& renderer = QuadRenderer::getInstance();
     if (m_depth++ == 0) {
-        m_drawMark = QuadRenderer::getInstance().getDrawSerial();
+        m_drawMark = renderer.getDrawSerial();
     }
+    renderer.beginDrawnBounds();
     if (makeCanvas()) {
         m_frameBuffer->begin();
     }
@@ -98,6 +125,18 @@ void RenderTexture::end() {
     }
     if (m_depth > 0) {
         --m_depth;
+        Rect ndc;
+        if (QuadRenderer::getInstance().endDrawnBounds(ndc) && m_frameBuffer) {
+            // Begin set the viewport to the whole canvas: device coordinates -1..1 are its
+            // pixels 0..size.
+            const Rect drawn((ndc.getMinX() + 1.0f) * 0.5f * float(m_width),
+                             (ndc.getMinY() + 1.0f) * 0.5f * float(m_height),
+                             ndc.size.width * 0.5f * float(m_width),
+                             ndc.size.height * 0.5f * float(m_height));
+            m_paintedBox = m_painted ? m_paintedBox.unionWithRect(drawn) : drawn;
+            m_painted = true;
+            showPaintedPart();
+        }
     }
     // Drawing into another canvas nested inside counts too: that can only err towards drawing.
     if (m_frameBuffer && QuadRenderer::getInstance().getDrawSerial() != m_drawMark) {
@@ -136,6 +175,9 @@ void RenderTexture::clear(float r, float g, float b, float a) {
     if (m_frameBuffer || m_holdsSomething) {
         if (makeCanvas()) {
             m_frameBuffer->clear(Color4F{r, g, b, a});
+            m_painted = m_holdsSomething;
+            m_paintedBox = Rect(0, 0, float(m_width), float(m_height));
+            showPaintedPart();
         } else {
             m_holdsSomething = false;
         }
@@ -179,6 +221,7 @@ bool RenderTexture::saveToFile(const std::string& path, bool isToRGB) {
 void RenderTexture::recreate() {
     m_holdsSomething = false;
     m_canvasFailed = false;
+    m_painted = false;
     if (!m_frameBuffer) {
         return;  // made on the next drawing, in the context of that time
     }
@@ -186,6 +229,7 @@ void RenderTexture::recreate() {
         ENGINE_LOG_ERROR("RenderTexture", "cannot re-create a render texture of %d x %d", m_width,
                          m_height);
     }
+    showPaintedPart();
     // The frame buffer may have made a new texture object; the display sprite must show it.
     showCanvasTexture();
 }

@@ -30,6 +30,10 @@ class Texture2D;
 // transparent. While it holds nothing it is not drawn (with the renderer's culling on), since a
 // transparent canvas would leave every pixel under it as it was.
 //
+// It also knows where it was drawn into (the box around what was drawn since the last clear,
+// kept as its texture's visible rect), so sprites that show it draw only that part: the rest of
+// a canvas is transparent and would change nothing.
+//
 // The render texture observes "event_come_to_background" (it keeps a copy of its pixels) and
 // "event_come_to_foreground" (it re-creates its frame buffer after a context loss and puts the
 // kept pixels back) with itself as the observer target.
@@ -85,6 +89,8 @@ private:
     void showCanvasTexture();
     void onBackground();
     void onForeground();
+    // The texture's visible rect from the painted box.
+    void showPaintedPart();
 
     std::unique_ptr<FrameBuffer> m_frameBuffer;
     RefPtr<Sprite> m_sprite;
@@ -96,6 +102,9 @@ private:
     int m_depth = 0;
     // The renderer's draw serial at the outermost begin() or the last clear.
     unsigned long m_drawMark = 0;
+    // Canvas pixels (origin bottom-left) that may have been drawn into since the last clear.
+    bool m_painted = false;
+    Rect m_paintedBox;
 };
 
 }  // namespace engine

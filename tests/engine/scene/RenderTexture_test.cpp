@@ -264,6 +264,111 @@ TEST_F(RenderTextureTest, OnlyACanvasThatMayHoldSomethingIsDrawn) {
     EXPECT_EQ(director->getDrawCallsLastFrame(), 1);
 }
 
+// A canvas is drawn only where it was drawn into (its texture's visible rect, grown by a texel
+// for filtering), and the frame must come out exactly as when the whole canvas is drawn, which
+// is what the engine draws with culling off. The visible rect follows draws, clears and a new
+// context; draws into a canvas nested inside count for that canvas alone.
+TEST_F(RenderTextureTest, ACanvasIsDrawnOnlyWhereItWasDrawnInto) {
+    // Colours underneath, so that a wrongly blended pixel would show.
+    std::vector<Color4B> ramp;
+    for (int i = 0; i < 16; ++i) {
+        ramp.push_back(Color4B{uint8_t(i * 16), uint8_t(255 - i * 16), 90, 255});
+    }
+    RefPtr<Texture2D> under = makeTexture(4, 4, ramp);
+    under->setAntiAliasTexParameters();
+    Sprite* background = Sprite::createWithTexture(under.get());
+    background->setAnchorPoint(Vec2(0, 0));
+    background->setScale(kSize / 4.0f);
+    scene->addChild(background, -1);
+
+    RefPtr<RenderTexture> canvas(RenderTexture::create(40, 30));
+    ASSERT_TRUE(canvas);
+    Texture2D* texture = canvas->getTexture();
+    EXPECT_EQ(texture->getVisibleRect(), Rect::ZERO) << "a new canvas";
+    // A soft stroke off the pixel grid, and a block drawn into another canvas in between.
+    RefPtr<Sprite> stroke = block(Color4B{120, 60, 30, 160}, 9.4f, 6.7f, 7.3f, 4.2f);
+    RefPtr<RenderTexture> inner(RenderTexture::create(40, 30));
+    canvas->beginWithClear(0, 0, 0, 0);
+    stroke->visit();
+    inner->begin();
+    block(kWhite, 0, 0, 40, 30)->visit();
+    inner->end();
+    canvas->end();
+    EXPECT_EQ(texture->getVisibleRect(), Rect(8, 5, 10, 7));
+    EXPECT_EQ(inner->getTexture()->getVisibleRect(), Rect(0, 0, 40, 30));
+
+    const auto frame = [&](bool culling, std::vector<CapturedBatch>* batches) {
+        QuadRenderer& renderer = QuadRenderer::getInstance();
+        renderer.setCullingEnabled(culling);
+        renderer.setCapture(batches);
+        platform->requestDraw();
+        platform->step();
+        renderer.setCapture(nullptr);
+        renderer.setCullingEnabled(true);
+        Image* image = platform->readScreen();
+        return std::vector<uint8_t>(image->getData(), image->getData() + image->getDataLength());
+    };
+    struct Placement {
+        const char* name;
+        float scale;
+        float rotation;
+        bool flipX;
+    };
+    const Placement placements[] = {
+        {"one texel per pixel", 1, 0, false},
+        {"magnified off the pixel grid", 1.37f, 0, false},
+        {"magnified three times", 3.3f, 0, false},
+        {"minified", 0.63f, 0, false},
+        {"rotated and flipped", 1.2f, 27, true},
+    };
+    scene->addChild(canvas.get());
+    for (const Placement& p : placements) {
+        SCOPED_TRACE(p.name);
+        canvas->setPosition(40.6f, 40.3f);
+        canvas->setScale(p.scale);
+        canvas->setRotation(p.rotation);
+        canvas->getSprite()->setFlippedX(p.flipX);
+        std::vector<CapturedBatch> batches;
+        const std::vector<uint8_t> part = frame(true, &batches);
+        const std::vector<uint8_t> whole = frame(false, nullptr);
+        EXPECT_EQ(part, whole);
+        bool scissored = false;
+        for (const CapturedBatch& batch : batches) {
+            scissored = scissored || batch.scissored;
+        }
+        EXPECT_TRUE(scissored) << "the whole canvas was drawn";
+    }
+
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+        Rect visible;
+    };
+    const Change changes[] = {
+        {"drawn into again elsewhere",
+         [&] {
+             canvas->begin();
+             block(kRed, 30, 20, 2, 2)->visit();
+             canvas->end();
+         },
+         Rect(8, 5, 25, 18)},
+        {"cleared to a colour", [&] { canvas->clear(0, 0, 1, 1); }, Rect(0, 0, 40, 30)},
+        {"cleared to transparent", [&] { canvas->clear(0, 0, 0, 0); }, Rect::ZERO},
+        {"drawn over its edge",
+         [&] {
+             canvas->begin();
+             block(kRed, -5, 25, 8, 9)->visit();
+             canvas->end();
+         },
+         Rect(0, 24, 4, 6)},
+        {"made again after a context loss", [&] { canvas->recreate(); }, Rect::ZERO},
+    };
+    for (const Change& change : changes) {
+        change.apply();
+        EXPECT_EQ(texture->getVisibleRect(), change.visible) << change.name;
+    }
+}
+
 // A canvas costs its texture only once something needs its pixels: the man's painted layers
 // and the drawing canvas are mostly never touched.
 TEST_F(RenderTextureTest, TheFrameBufferIsMadeOnlyWhenItsPixelsAreNeeded) {
