@@ -6,6 +6,10 @@
 //   bench_screens --playthroughs N peak memory after play-through 1, 10, 20... and N, with
 //                                  nothing measured on the way (a fresh process for each N)
 //   bench_screens --first-frame    the first frame alone (for a profiler)
+//   bench_screens --memory [--playthroughs N]
+//                                  where the memory is at each step of N play-throughs (one by
+//                                  default), its peak during the step, and the frame with the
+//                                  largest resident set
 //
 // Frames: for the grooming, dress-up and show screens, each sample is one game frame (every
 // frame drawn, GL finished) paired with two plain-GL replays of a captured draw list in the
@@ -28,10 +32,12 @@
 // Memory: VmHWM (peak resident set) from /proc/self/status.
 #include <GLES2/gl2.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -69,6 +75,8 @@
 #include "engine/io/UserDefault.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/QuadRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/RenderTexture.h"
@@ -110,6 +118,52 @@ double cpuMs() {
         return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3;
     };
     return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// A field of /proc/self/status in MiB (its values are in kB).
+double statusMiB(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const size_t length = std::strlen(field);
+    while (std::getline(status, line)) {
+        if (line.compare(0, length, field) == 0 && line.size() > length && line[length] == ':') {
+            return std::atof(line.c_str() + length + 1) / 1024.0;
+        }
+    }
+    return 0.0;
+}
+
+// Resident memory by mapping (the file's name, or [heap], [anon] and the like), largest first.
+void printMappings(size_t count) {
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line, name;
+    std::vector<std::pair<std::string, double>> sizes;
+    while (std::getline(smaps, line)) {
+        if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) &&
+            line.find('-') < line.find(' ')) {
+            // "start-end perms offset dev inode   name"
+            size_t at = 0;
+            for (int field = 0; field < 5 && at != std::string::npos; ++field) {
+                at = line.find(' ', at);
+                at = at == std::string::npos ? at : line.find_first_not_of(' ', at);
+            }
+            name = at == std::string::npos ? "[anon]" : line.substr(at);
+        } else if (line.rfind("Rss:", 0) == 0) {
+            const double mib = std::atof(line.c_str() + 4) / 1024.0;
+            auto it = std::find_if(sizes.begin(), sizes.end(),
+                                   [&](const auto& entry) { return entry.first == name; });
+            if (it == sizes.end()) {
+                sizes.emplace_back(name, mib);
+            } else {
+                it->second += mib;
+            }
+        }
+    }
+    std::sort(sizes.begin(), sizes.end(),
+              [](const auto& a, const auto& b) { return a.second > b.second; });
+    for (size_t i = 0; i < std::min(count, sizes.size()); ++i) {
+        std::printf("    %7.1f MiB  %s\n", sizes[i].second, sizes[i].first.c_str());
+    }
 }
 
 double peakRssMiB() {
@@ -392,11 +446,13 @@ public:
     // frames and the photo are measured on the way.
     bool playThrough(bool measure) {
         wait(0.5);
+        memo("home");
         if (!tapItem(layer<MenuLayer>() ? layer<MenuLayer>()->getMainMenu() : nullptr,
                      MenuLayer::kTagPlay)) {
             return fail("home: no play button");
         }
         wait(1.5);
+        memo("selection");
         if (!tapItem(layer<SelectLayer>() ? layer<SelectLayer>()->getModelMenu() : nullptr,
                      SelectLayer::kTagWhite)) {
             return fail("selection: no white man");
@@ -406,12 +462,14 @@ public:
         if (!game || !game->getUILayer()) {
             return fail("no grooming screen");
         }
+        memo("grooming");
         if (measure) {
             frames("grooming");
         }
         for (int page = 0; page < 4; ++page) {
             tapItem(game->getUILayer()->getMenu(), GameUILayer::kTagNext);
             wait(page < 3 ? 0.4 : 1.5);
+            memo(page < 3 ? "grooming, next page" : "dress-up");
         }
         DrssUpLayer* dress = layer<DrssUpLayer>();
         if (!dress) {
@@ -422,18 +480,21 @@ public:
         }
         tapItem(dress->getTypeMenu(), 1);
         wait(0.5);
+        memo("chooser");
         ChooseLayer* chooser = find<ChooseLayer>(Director::getInstance()->getRunningScene());
         if (!chooser || chooser->getIcons().size() < 3) {
             return fail("no chooser");
         }
         tapNode(chooser->getIcons()[2].get());
         wait(1.5);
+        memo("dress-up again");
         dress = layer<DrssUpLayer>();
         if (!dress) {
             return fail("the chooser did not return to dress-up");
         }
         tapItem(dress->getUILayer()->getMenu(), DrassUpUILayer::kTagNext);
         wait(1.5);
+        memo("show");
         ShowLayer* show = layer<ShowLayer>();
         if (!show || !show->getUILayer()) {
             return fail("no show screen");
@@ -443,6 +504,7 @@ public:
         wait(0.2);
         drag(Vec2(300, 600), Vec2(460, 640), 0.5);
         wait(0.2);
+        memo("show, pen stroke");
         if (measure) {
             frames("show");
             photo(ui);
@@ -450,6 +512,10 @@ public:
             tapItem(ui->getMainMenu(), ShowUILayer::kTagPhoto);
         }
         wait(2.0);
+        if (m_memoryLog) {
+            BackgroundWork::waitUntilIdle();
+        }
+        memo("show, photo taken");
         tapItem(ui->getMainMenu(), ShowUILayer::kTagHome);
         wait(0.5);
         Dialog* question = find<Dialog>(Director::getInstance()->getRunningScene());
@@ -461,13 +527,100 @@ public:
         if (!layer<MenuLayer>()) {
             return fail("not home again");
         }
+        memo("home again");
         // The photo may still be on its way to the disk (virtual time runs ahead here).
         BackgroundWork::waitUntilIdle();
         std::filesystem::remove_all(m_work / "album");
         return true;
     }
 
+    // With it, memo() prints a line at each step of a play-through.
+    void setMemoryLog(bool enabled) { m_memoryLog = enabled; }
+
+    // Where the memory is after a step and its peak during the step: the resident set (heap and
+    // other anonymous pages, mapped files), the C heap (in use, kept free, blocks mapped on
+    // their own), every texture object and the plain copies among them, the cached textures
+    // and the canvases of the running scene. The peak is reset after each line, so the next
+    // line's peak is that of its own step. BENCH_MAPPINGS=1 adds the largest mappings,
+    // BENCH_TEXTURES=1 the cached textures.
+    void memo(const char* step) {
+        if (!m_memoryLog) {
+            return;
+        }
+        std::printf("%s", memoryLine(step).c_str());
+        if (std::getenv("BENCH_MAPPINGS")) {
+            printMappings(12);
+        }
+        if (std::getenv("BENCH_TEXTURES")) {
+            std::printf("%s", engine::TextureCache::getInstance().getCachedTextureInfo().c_str());
+        }
+        std::fflush(stdout);
+        m_lastStep = step;
+        std::ofstream("/proc/self/clear_refs") << "5";
+    }
+
+    // Where the memory was in the frame with the largest resident set so far (frames are
+    // watched while the memory log is on), and after which step that frame came.
+    void printLargest() const {
+        std::printf("largest resident set, in the frames after \"%s\":\n%s", m_largestStep.c_str(),
+                    m_largestLine.c_str());
+    }
+
+    // Called after each frame of a wait while the memory log is on.
+    void watchLargest() {
+        const double now = statusMiB("VmRSS");
+        if (now > m_largest) {
+            m_largest = now;
+            m_largestStep = m_lastStep;
+            m_largestLine = memoryLine("  that frame");
+        }
+    }
+
+    // One line of memo(), in MiB.
+    std::string memoryLine(const char* step) {
+        glFinish();
+        const struct mallinfo2 heap = mallinfo2();
+        const double mib = 1024.0 * 1024.0;
+        const engine::TextureCache& cache = engine::TextureCache::getInstance();
+        const size_t textureBytes = cache.getTotalBytes();
+        int canvases = 0, made = 0;
+        size_t canvasBytes = 0;
+        forEach<engine::RenderTexture>(
+            Director::getInstance()->getRunningScene(), [&](engine::RenderTexture* canvas) {
+                ++canvases;
+                if (canvas->hasCanvas()) {
+                    ++made;
+                    canvasBytes += size_t(canvas->getPixelsWide()) * canvas->getPixelsHigh() * 4;
+                }
+            });
+        char line[512];
+        std::snprintf(
+            line, sizeof line,
+            "%-20s peak %6.1f now %6.1f (anon %5.1f file %4.1f) | heap used %4.1f free %4.1f "
+            "mapped %5.1f | textures %5.1f (copies %4.1f; %3zu cached %4.1f) | canvases %d of "
+            "%d %4.1f MiB\n",
+            step, statusMiB("VmHWM"), statusMiB("VmRSS"), statusMiB("RssAnon"),
+            statusMiB("RssFile"), double(heap.uordblks) / mib, double(heap.fordblks) / mib,
+            double(heap.hblkhd) / mib, double(engine::Texture2D::getLiveBytes()) / mib,
+            double(engine::Texture2D::getLiveCopyBytes()) / mib, cache.getTextureCount(),
+            double(textureBytes) / mib, made, canvases, double(canvasBytes) / mib);
+        return line;
+    }
+
 private:
+    template <typename T, typename F>
+    static void forEach(Node* root, const F& visit) {
+        if (!root) {
+            return;
+        }
+        if (auto* found = dynamic_cast<T*>(root)) {
+            visit(found);
+        }
+        for (Node* child : root->getChildren()) {
+            forEach<T>(child, visit);
+        }
+    }
+
     static bool fail(const char* what) {
         std::fprintf(stderr, "bench_screens: %s\n", what);
         return false;
@@ -496,7 +649,15 @@ private:
 
     void wait(double seconds) {
         m_platform->setDrawEveryFrame(false);
-        m_platform->advance(seconds);
+        if (m_memoryLog) {
+            // Frame by frame, to find the frame with the largest resident set.
+            for (int frame = std::max(1, int(seconds * 60 + 0.5)); frame > 0; --frame) {
+                m_platform->step(1);
+                watchLargest();
+            }
+        } else {
+            m_platform->advance(seconds);
+        }
         m_platform->setDrawEveryFrame(true);
     }
 
@@ -756,6 +917,11 @@ private:
     GLuint m_screen = 0;
     double m_firstFrameMs = 0.0;
     double m_firstFrameCpuMs = 0.0;
+    // The memory log: the last step noted, and the frame with the largest resident set.
+    bool m_memoryLog = false;
+    std::string m_lastStep = "start";
+    double m_largest = 0.0;
+    std::string m_largestStep, m_largestLine;
 };
 
 }  // namespace
@@ -763,13 +929,17 @@ private:
 int main(int argc, char** argv) {
     int playThroughs = 0;
     bool firstFrameOnly = false;
+    bool memory = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--playthroughs") == 0 && i + 1 < argc) {
             playThroughs = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--first-frame") == 0) {
             firstFrameOnly = true;
+        } else if (std::strcmp(argv[i], "--memory") == 0) {
+            memory = true;
         } else {
-            std::fprintf(stderr, "usage: bench_screens [--playthroughs N | --first-frame]\n");
+            std::fprintf(stderr,
+                         "usage: bench_screens [--playthroughs N | --first-frame | --memory]\n");
             return 2;
         }
     }
@@ -777,6 +947,17 @@ int main(int argc, char** argv) {
     Bench bench;
     if (!bench.start()) {
         return 1;
+    }
+    if (memory) {
+        bench.setMemoryLog(true);
+        bench.memo("started");
+        for (int i = 0; i < std::max(playThroughs, 1); ++i) {
+            if (!bench.playThrough(false)) {
+                return 1;
+            }
+        }
+        bench.printLargest();
+        return 0;
     }
     if (playThroughs <= 0) {
         std::printf("first frame %.1f ms after start (%.1f ms of CPU, every thread)\n",

@@ -13,6 +13,16 @@ namespace {
 
 constexpr const char* kTag = "Texture2D";
 
+// Textures are made and deleted on the engine's thread alone.
+size_t g_liveBytes = 0;
+size_t g_liveCopyBytes = 0;
+
+// Replaces what one object counts in a total.
+void recount(size_t& total, size_t& counted, size_t bytes) {
+    total = total - counted + bytes;
+    counted = bytes;
+}
+
 std::vector<uint8_t> premultipliedCopy(const uint8_t* rgba, int width, int height,
                                        bool premultiplied) {
     std::vector<uint8_t> pixels(rgba, rgba + static_cast<size_t>(width) * height * 4);
@@ -119,6 +129,7 @@ bool Texture2D::upload(const uint8_t* premultipliedRgba, int width, int height) 
     }
     deleteName();
     glGenTextures(1, &m_name);
+    recount(g_liveBytes, m_countedBytes, static_cast<size_t>(width) * height * 4);
     m_generation = GLContext::generation();
     // Unit 0 explicitly: other code binds extra textures on unit 1 and may leave it active.
     glActiveTexture(GL_TEXTURE0);
@@ -191,6 +202,10 @@ GLuint Texture2D::getNameForSampling() {
     glActiveTexture(GL_TEXTURE0);
     if (!m_copyName || m_copyGeneration != generation) {
         glGenTextures(1, &m_copyName);
+        // A copy of an earlier context died with it; what it counted goes.
+        g_liveBytes -= m_countedCopyBytes;
+        recount(g_liveCopyBytes, m_countedCopyBytes, getMemoryBytes());
+        g_liveBytes += m_countedCopyBytes;
         m_copyGeneration = generation;
         glBindTexture(GL_TEXTURE_2D, m_copyName);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_width, m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -265,6 +280,19 @@ void Texture2D::deleteName() {
     }
     m_copyName = 0;
     m_copyFresh = false;
+    // Names of a lost context are gone with it: they count no longer either way.
+    g_liveBytes -= m_countedBytes + m_countedCopyBytes;
+    g_liveCopyBytes -= m_countedCopyBytes;
+    m_countedBytes = 0;
+    m_countedCopyBytes = 0;
+}
+
+size_t Texture2D::getLiveBytes() {
+    return g_liveBytes;
+}
+
+size_t Texture2D::getLiveCopyBytes() {
+    return g_liveCopyBytes;
 }
 
 }  // namespace engine

@@ -82,6 +82,10 @@ public:
 
     // Bytes of GPU memory (width × height × 4).
     size_t getMemoryBytes() const { return static_cast<size_t>(m_width) * m_height * 4; }
+    // Bytes of GPU memory of every texture object that exists now (width × height × 4 each),
+    // and the part of it that the plain copies of render targets take.
+    static size_t getLiveBytes();
+    static size_t getLiveCopyBytes();
 
 private:
     enum class Source { None, File, Data, Empty };
@@ -106,6 +110,9 @@ private:
     GLuint m_copyName = 0;
     unsigned int m_copyGeneration = 0;
     bool m_copyFresh = false;
+    // What this texture adds to getLiveBytes(), its texture and its copy.
+    size_t m_countedBytes = 0;
+    size_t m_countedCopyBytes = 0;
 };
 
 }  // namespace engine

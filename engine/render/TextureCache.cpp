@@ -106,6 +106,14 @@ void TextureCache::reloadAllTextures() {
     }
 }
 
+size_t TextureCache::getTotalBytes() const {
+    size_t bytes = 0;
+    for (const auto& entry : m_textures) {
+        bytes += entry.second->getMemoryBytes();
+    }
+    return bytes;
+}
+
 std::string TextureCache::getCachedTextureInfo() const {
     std::string info;
     size_t totalBytes = 0;

@@ -35,6 +35,8 @@ public:
     // One line per texture ("key" id=N W x H rc=N) and a total in KiB.
     std::string getCachedTextureInfo() const;
     size_t getTextureCount() const { return m_textures.size(); }
+    // Bytes of GPU memory of every cached texture (Texture2D::getMemoryBytes).
+    size_t getTotalBytes() const;
 
 private:
     TextureCache() = default;
