@@ -69,12 +69,18 @@ bool ChooseLayer::init() {
         return false;
     }
     // The snapshot's texture holds the picture upside down; a plain sprite of it needs the flip.
-    const engine::RefPtr<engine::Sprite>& snapshot = Common::shareCommon()->captureSprite;
-    if (snapshot && snapshot->getTexture()) {
-        engine::Sprite* background = engine::Sprite::createWithTexture(snapshot->getTexture());
+    Common* common = Common::shareCommon();
+    if (common->captureSprite && common->captureSprite->getTexture()) {
+        engine::Sprite* background =
+            engine::Sprite::createWithTexture(common->captureSprite->getTexture());
         background->setFlippedY(true);
         addChild(background, -1);
         KwVisibleRect::setPosition(background, engine::Vec2(384, 512));
+        // Nothing else shows the snapshot: held here, its texture and canvas (a screen's worth
+        // of pixels, and the copy they are sampled through) go with the chooser.
+        m_snapshotCanvas = common->captureCanvas;
+        common->captureCanvas = nullptr;
+        common->captureSprite = nullptr;
     } else {
         ENGINE_LOG_ERROR("ChooseLayer", "no snapshot of the dress-up screen to show");
     }

@@ -3,6 +3,7 @@
 #include "Classes/Base/KeypadDelegate.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/RenderTexture.h"
 
 #include <vector>
 
@@ -15,8 +16,9 @@ class ChooseLayerDelegate;
 class TSprite;
 
 // The dress-up item chooser, a scene of its own pushed over the dress-up scene: the snapshot
-// Common keeps, upright under a black veil, a close button and a grid of item icons of one type
-// (three columns, filled row by row from the top). The first touch that ends on an icon picks
+// Common holds (which the chooser takes over from it, so that the picture and its canvas go
+// with the chooser), upright under a black veil, a close button and a grid of item icons of one
+// type (three columns, filled row by row from the top). The first touch that ends on an icon picks
 // it and tells the delegate; the chooser then takes no more touches. The close button and the
 // back key pop its scene.
 class ChooseLayer : public engine::Layer, public ::KeypadDelegate {
@@ -65,4 +67,6 @@ private:
     bool m_closed = false;
     engine::Menu* m_closeMenu = nullptr;  // a child
     std::vector<engine::RefPtr<TSprite>> m_icons;
+    // The snapshot's canvas: it puts the background's pixels back after a context loss.
+    engine::RefPtr<engine::RenderTexture> m_snapshotCanvas;
 };

@@ -81,6 +81,42 @@ TEST_F(DressTest, TypeButtonsOpenTheirGrid) {
     }
 }
 
+// The snapshot of the dress-up screen (a canvas of the screen's size, and the copy it is drawn
+// through) lived on in Common after the chooser had gone, through the show screen and home
+// again. The chooser takes it over and it goes with the chooser, whichever way out.
+TEST_F(DressTest, SnapshotGoesWithTheChooser) {
+    enter();
+    for (bool pick : {false, true}) {
+        SCOPED_TRACE(pick ? "picked" : "closed");
+        ChooseLayer* chooser = openChooser(1);
+        ASSERT_NE(chooser, nullptr);
+        EXPECT_EQ(Common::shareCommon()->captureSprite, nullptr);
+        EXPECT_EQ(Common::shareCommon()->captureCanvas, nullptr);
+        engine::Sprite* background = nullptr;
+        for (engine::Node* child : chooser->getChildren()) {
+            if (child->getLocalZOrder() == -1) {
+                background = dynamic_cast<engine::Sprite*>(child);
+            }
+        }
+        ASSERT_NE(background, nullptr);
+        engine::RefPtr<engine::Texture2D> snapshot(background->getTexture());
+        ASSERT_NE(snapshot, nullptr);
+        const size_t live = engine::Texture2D::getLiveBytes();
+        if (pick) {
+            tap(chooser->getIcons()[0]->getPosition());
+        } else {
+            tap(dresstest::kClose);
+        }
+        s_platform->step(2);
+        ASSERT_EQ(runningLayer<DrssUpLayer>(), m_layer);
+        // Only this test holds the snapshot's texture now: with it go its pixels.
+        EXPECT_EQ(snapshot->getReferenceCount(), 1u);
+        const size_t bytes = snapshot->getMemoryBytes();
+        snapshot = nullptr;
+        EXPECT_LE(engine::Texture2D::getLiveBytes() + bytes, live);
+    }
+}
+
 TEST_F(DressTest, TypeOutsideTheTableHasAnEmptyGrid) {
     // Made outside the dress-up screen, the chooser has no snapshot to show behind the grid.
     testsupport::ExpectedErrors expectedErrors({"no snapshot of the dress-up screen"});
