@@ -63,12 +63,13 @@ bool Texture2D::initWithFile(const std::string& fullPath) {
     if (!image.initWithImageFile(fullPath)) {
         return false;  // the image has logged the file and why it cannot be read
     }
-    std::vector<uint8_t> pixels = premultipliedCopy(
-        image.getData(), image.getWidth(), image.getHeight(), image.hasPremultipliedAlpha());
-    if (!upload(pixels.data(), image.getWidth(), image.getHeight())) {
+    // In place: the decoded picture is this function's own, and a copy would double the
+    // memory a large picture takes while it loads.
+    image.premultiplyAlpha();
+    if (!upload(image.getData(), image.getWidth(), image.getHeight())) {
         return false;
     }
-    m_visibleRect = visibleRectOf(pixels.data(), m_width, m_height);
+    m_visibleRect = visibleRectOf(image.getData(), m_width, m_height);
     m_source = Source::File;
     m_path = fullPath;
     m_pixels.clear();
@@ -257,13 +258,11 @@ bool Texture2D::reload() {
                 ENGINE_LOG_ERROR(kTag, "cannot reload the texture \"%s\"", m_path.c_str());
                 return false;
             }
-            std::vector<uint8_t> pixels =
-                premultipliedCopy(image.getData(), image.getWidth(), image.getHeight(),
-                                  image.hasPremultipliedAlpha());
-            if (!upload(pixels.data(), image.getWidth(), image.getHeight())) {
+            image.premultiplyAlpha();
+            if (!upload(image.getData(), image.getWidth(), image.getHeight())) {
                 return false;
             }
-            m_visibleRect = visibleRectOf(pixels.data(), m_width, m_height);
+            m_visibleRect = visibleRectOf(image.getData(), m_width, m_height);
             return true;
         }
     }
