@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -53,7 +54,7 @@ bool RenderTexture::initWithSize(int width, int height) {
     return true;
 }
 
-bool RenderTexture::makeCanvas() {
+bool RenderTexture::makeCanvas(bool clearIt) {
     if (m_frameBuffer) {
         return true;
     }
@@ -70,7 +71,9 @@ bool RenderTexture::makeCanvas() {
     }
     // Canvases are drawn into through begin/end and clear alone.
     m_frameBuffer->setSampledThroughCopy(true);
-    m_frameBuffer->clear(Color4F::TRANSPARENT);
+    if (clearIt) {
+        m_frameBuffer->clear(Color4F::TRANSPARENT);
+    }
     m_painted = false;
     showPaintedPart();
     showCanvasTexture();
@@ -165,6 +168,9 @@ void RenderTexture::visit(const AffineTransform& parentToWorld) {
 }
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a) {
+    // A canvas made here is cleared once, by the clear asked for (a photo's canvas is made
+    // for each photo and is a screen's worth of pixels).
+    makeCanvas(false);
     begin();
     clear(r, g, b, a);
 }
@@ -191,7 +197,7 @@ RefPtr<Image> RenderTexture::readImage() {
         // Never drawn into: transparent, and no canvas needs making to say so.
         std::vector<uint8_t> transparent(size_t(m_width) * size_t(m_height) * 4, 0);
         RefPtr<Image> image = makeRef<Image>();
-        if (!image->initWithRawData(transparent.data(), m_width, m_height, true)) {
+        if (!image->initWithRawData(std::move(transparent), m_width, m_height, true)) {
             return nullptr;
         }
         return image;

@@ -84,8 +84,9 @@ public:
 private:
     RenderTexture() = default;
     bool initWithSize(int width, int height);
-    // Makes the frame buffer on first need; false when it cannot be made.
-    bool makeCanvas();
+    // Makes the frame buffer on first need, cleared to transparent unless the caller clears
+    // it at once; false when it cannot be made.
+    bool makeCanvas(bool clearIt = true);
     void showCanvasTexture();
     void onBackground();
     void onForeground();
