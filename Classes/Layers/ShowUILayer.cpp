@@ -337,6 +337,8 @@ void ShowUILayer::capturePhoto() {
     // Read back at once, so the rasteriser works on the photo alone (this step draws no screen,
     // see takePhoto). readImage() reads the canvas back upright.
     m_photo = canvas->readImage();
+    // A screen's worth of pixels, drawn afresh for each photo: not kept between photos.
+    m_photoCanvas = nullptr;
     if (m_saveWhenRead) {
         m_saveWhenRead = false;
         savePhoto();

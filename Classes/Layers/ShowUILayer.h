@@ -94,7 +94,7 @@ private:
     ShowLayer* showLayer() const;
     void openHomeDialog();
     void takePhoto();
-    // The canvas photos are drawn into, made on the first photo and kept while on screen.
+    // The canvas a photo is drawn into, made for each photo and released once read back.
     engine::RenderTexture* photoCanvas();
     // Draws the photo asked for and reads it back (once), then saves it if the permission came
     // meanwhile. Nothing without a photo asked for.
