@@ -513,7 +513,9 @@ public:
         }
         wait(2.0);
         if (m_memoryLog) {
+            // The photo on disk, and its completion run.
             BackgroundWork::waitUntilIdle();
+            m_platform->step(1);
         }
         memo("show, photo taken");
         tapItem(ui->getMainMenu(), ShowUILayer::kTagHome);
