@@ -12,6 +12,7 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Log.h"
 #include "engine/events/NotificationCenter.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
@@ -242,6 +243,40 @@ TEST_F(ShowTest, NewPhotoReplacesOneThatWasNeverSaved) {
     EXPECT_EQ(first->getReferenceCount(), 1u) << "the old photo is still held";
     s_platform->step(2);
     EXPECT_EQ(photos(), std::vector<std::string>{kPhotoName});
+}
+
+// The photo's canvas, a screen's worth of pixels, stayed until the screen went; it goes once the
+// photo is read back, and the next photo, drawn into a new one, still shows the screen as it is.
+TEST_F(ShowTest, PhotoCanvasGoesOnceReadBack) {
+    ShowLayer* show = enterShow();
+    ShowUILayer* overlay = show->getUILayer();
+    DesktopServices::getInstance()->setDenyPermissions(true);
+    s_platform->step(1);
+    const size_t canvasBytes = size_t(768) * 1024 * 4;
+    for (int photo = 0; photo < 2; ++photo) {
+        SCOPED_TRACE(testing::Message() << "photo " << photo + 1);
+        if (photo == 1) {
+            tap(showtest::kPen);
+            tap(showtest::kRed);
+            scenario::drag(*s_platform, {150, 400}, {450, 400}, 30);
+            s_platform->advance(1.6);
+        }
+        // Drawn once, so that the stroke's canvas has the copy it is drawn through.
+        s_platform->requestDraw();
+        s_platform->step(1);
+        const size_t before = engine::Texture2D::getLiveBytes();
+        tap(showtest::kPhoto);
+        s_platform->step(2);
+        ASSERT_NE(overlay->getPhoto(), nullptr);
+        EXPECT_LT(engine::Texture2D::getLiveBytes(), before + canvasBytes);
+        const engine::Color4B stroke = pixel(overlay->getPhoto(), {300, 400});
+        if (photo == 1) {
+            EXPECT_TRUE(stroke.r > 200 && stroke.g < 60 && stroke.b < 60) << "no stroke";
+        } else {
+            EXPECT_FALSE(stroke.r > 200 && stroke.g < 60 && stroke.b < 60);
+        }
+        s_platform->advance(1.6);
+    }
 }
 
 // The screen's leaving withdraws it as the permission delegate: the answer to a photo taken just
