@@ -128,6 +128,7 @@ void FrameBuffer::clear(const Color4F& color) {
     // Quads queued for this target must land before the clear, not after it. Binding for the
     // clear alone also covers a target that is begun but has another target nested inside.
     QuadRenderer::getInstance().flush();
+    m_texture->attachTarget();
     ScopedFramebufferBinding binding(m_fbo);
     clearBound(color);
     m_texture->targetChanged();
@@ -139,6 +140,7 @@ RefPtr<Image> FrameBuffer::readImage() {
         return nullptr;
     }
     QuadRenderer::getInstance().flush();
+    m_texture->attachTarget();
     // Read straight into the buffer the image keeps: a canvas the size of a screen is several
     // megabytes, and fresh memory costs a page fault per 4 KiB, more than the read itself.
     std::vector<uint8_t> pixels(static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * 4);

@@ -414,6 +414,7 @@ void QuadRenderer::setBatchingEnabled(bool enabled) {
 
 void QuadRenderer::endFrame() {
     flush();
+    ++m_frameSerial;
     m_lastDrawCalls = m_drawCalls;
     m_lastQuads = m_quads;
     m_drawCalls = 0;

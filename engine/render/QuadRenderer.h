@@ -116,6 +116,8 @@ public:
     int getQuadsLastFrame() const { return m_lastQuads; }
     // Moves this frame's counts to "last frame" and zeroes this frame's.
     void endFrame();
+    // Frames ended so far (endFrame calls).
+    unsigned long getFrameSerial() const { return m_frameSerial; }
     void resetCounters();
 
     // After a context loss or foreign GL code: forgets the GL buffers of a lost context. All
@@ -166,6 +168,7 @@ private:
         float minX = 0, minY = 0, maxX = 0, maxY = 0;
     };
     std::vector<DrawnBounds> m_drawnBounds;  // the open pairs, innermost last
+    unsigned long m_frameSerial = 0;
     int m_drawCalls = 0;
     int m_quads = 0;
     int m_lastDrawCalls = 0;

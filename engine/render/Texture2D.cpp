@@ -5,6 +5,7 @@
 #include "engine/render/DrawInputSerial.h"
 #include "engine/render/GLCheck.h"
 #include "engine/render/GLContext.h"
+#include "engine/render/QuadRenderer.h"
 #include "engine/render/VisibleRect.h"
 
 namespace engine {
@@ -129,6 +130,7 @@ bool Texture2D::upload(const uint8_t* premultipliedRgba, int width, int height) 
         return false;
     }
     deleteName();
+    m_targetDetached = false;
     glGenTextures(1, &m_name);
     recount(g_liveBytes, m_countedBytes, static_cast<size_t>(width) * height * 4);
     m_generation = GLContext::generation();
@@ -165,36 +167,78 @@ void Texture2D::applyFilter() {
 
 void Texture2D::setRenderTarget(GLuint framebuffer) {
     noteDrawInputChanged();
+    // The frame buffer that let go of this texture is deleted or re-made with its colour.
+    m_targetDetached = false;
     m_targetFramebuffer = framebuffer;
     m_targetDrawDepth = 0;
     m_copyFresh = false;
 }
 
-void Texture2D::beginTargetDraw() {
+void Texture2D::attachTarget() {
+    if (!m_targetDetached) {
+        return;
+    }
     noteDrawInputChanged();
-    ++m_targetDrawDepth;
+    m_targetDetached = false;
     m_copyFresh = false;
+    if (!m_targetFramebuffer || !m_name || m_generation != GLContext::generation()) {
+        return;  // a lost context: the frame buffer is made again with a new texture
+    }
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_targetFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_name, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    ENGINE_CHECK_GL_ERROR_DEBUG();
+}
+
+void Texture2D::beginTargetDraw() {
+    attachTarget();
+    ++m_targetDrawDepth;
+    targetChanged();
 }
 
 void Texture2D::endTargetDraw() {
-    noteDrawInputChanged();
     if (m_targetDrawDepth > 0) {
         --m_targetDrawDepth;
     }
-    m_copyFresh = false;
+    targetChanged();
 }
 
 void Texture2D::targetChanged() {
     noteDrawInputChanged();
     m_copyFresh = false;
+    m_changeFrame = QuadRenderer::getInstance().getFrameSerial();
 }
 
 GLuint Texture2D::getNameForSampling() {
     const unsigned int generation = GLContext::generation();
-    if (!m_targetFramebuffer || !m_name || m_generation != generation) {
+    if (!m_targetFramebuffer || !m_name || m_generation != generation || m_targetDetached) {
         return m_name;
     }
     if (m_copyFresh && m_copyGeneration == generation) {
+        if (m_targetDrawDepth == 0 &&
+            QuadRenderer::getInstance().getFrameSerial() - m_changeFrame >=
+                kIdleFramesBeforeDetach) {
+            // Unchanged for a while: the copy alone holds the pixels from now on. The frame
+            // buffer lets go of the drawn texture before it is deleted.
+            GLint previous = 0;
+            glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+            glBindFramebuffer(GL_FRAMEBUFFER, m_targetFramebuffer);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+            glDeleteTextures(1, &m_name);
+            m_name = m_copyName;
+            m_copyName = 0;
+            m_copyFresh = false;
+            g_liveBytes -= m_countedBytes;
+            m_countedBytes = m_countedCopyBytes;
+            g_liveCopyBytes -= m_countedCopyBytes;
+            m_countedCopyBytes = 0;
+            m_targetDetached = true;
+            ENGINE_CHECK_GL_ERROR_DEBUG();
+            return m_name;
+        }
         return m_copyName;
     }
     if (m_targetDrawDepth > 0) {

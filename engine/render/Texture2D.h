@@ -42,9 +42,21 @@ public:
     // a copy samples like an uploaded texture. Making the copy binds the target's frame buffer
     // and then the previous one again, and leaves the copy bound on unit 0. getName() for
     // every other texture.
+    //
+    // A target whose copy is sampled kIdleFramesBeforeDetach frames after its last change
+    // keeps the copy alone: the frame buffer lets go of its colour, the drawn texture is
+    // deleted and the copy becomes this texture's name (getName() changes). Drawing again
+    // attaches that texture to the frame buffer first (attachTarget), and the next sample makes
+    // a new copy. So a canvas that is not being drawn on takes one texture's memory, not two.
     GLuint getNameForSampling();
+    static constexpr unsigned long kIdleFramesBeforeDetach = 6;
     // Marks this texture as the colour of `framebuffer` (0: no longer a render target).
     void setRenderTarget(GLuint framebuffer);
+    // Gives the frame buffer its colour back if the texture let go of it; the frame buffer
+    // calls it before anything that binds it (drawing, clearing, reading back).
+    void attachTarget();
+    // Whether the frame buffer has let go of this texture (see getNameForSampling).
+    bool isTargetDetached() const { return m_targetDetached; }
     // Drawing into the render target begins / ends (nested pairs count), or it was cleared:
     // its copy is out of date, and is not used while drawing goes on.
     void beginTargetDraw();
@@ -110,6 +122,10 @@ private:
     GLuint m_copyName = 0;
     unsigned int m_copyGeneration = 0;
     bool m_copyFresh = false;
+    // The frame buffer has no colour: m_name, a former copy, holds the pixels.
+    bool m_targetDetached = false;
+    // QuadRenderer's frame serial at the last change of the target.
+    unsigned long m_changeFrame = 0;
     // What this texture adds to getLiveBytes(), its texture and its copy.
     size_t m_countedBytes = 0;
     size_t m_countedCopyBytes = 0;

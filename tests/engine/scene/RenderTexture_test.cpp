@@ -217,6 +217,69 @@ TEST_F(RenderTextureTest, ScreenFollowsEveryChangeOfACopiedCanvas) {
     EXPECT_EQ(imagePixel(other->readImage().get(), 4, 4), kWhite);
 }
 
+// A canvas left unchanged on screen keeps its plain copy alone (one texture, not two); drawing
+// into it, clearing it and reading it back all work on the pixels it had, and the screen shows
+// each change as before.
+TEST_F(RenderTextureTest, AnIdleCanvasKeepsOneTextureAndItsPixels) {
+    RefPtr<RenderTexture> canvas(RenderTexture::create(8, 8));
+    ASSERT_TRUE(canvas);
+    canvas->setPosition(4, kSize - 4);  // the frame's top-left 8 x 8
+    scene->addChild(canvas.get());
+    Texture2D* texture = canvas->getTexture();
+    const size_t bytes = texture->getMemoryBytes();
+    const auto screenAt = [&](int x, int y) { return imagePixel(platform->readScreen(), x, y); };
+    // Drawn every frame until the canvas lets go of its drawn texture.
+    const auto idle = [&] {
+        for (unsigned long i = 0; i <= Texture2D::kIdleFramesBeforeDetach; ++i) {
+            platform->requestDraw();
+            platform->step();
+        }
+    };
+    canvas->begin();
+    block(kRed, 0, 0, 8, 8)->visit();
+    canvas->end();
+    platform->requestDraw();
+    platform->step();
+    ASSERT_FALSE(texture->isTargetDetached());
+    const size_t withCopy = Texture2D::getLiveBytes();
+    idle();
+    ASSERT_TRUE(texture->isTargetDetached());
+    EXPECT_EQ(Texture2D::getLiveBytes(), withCopy - bytes);
+    EXPECT_EQ(texture->getNameForSampling(), texture->getName());
+    EXPECT_EQ(screenAt(1, 1), kRed);
+    EXPECT_EQ(imagePixel(canvas->readImage().get(), 6, 1), kRed);
+
+    // Drawn into again: the blue lands on the red it had.
+    idle();
+    canvas->begin();
+    block(kBlue, 4, 0, 4, 8)->visit();
+    canvas->end();
+    EXPECT_FALSE(texture->isTargetDetached());
+    platform->requestDraw();
+    platform->step();
+    EXPECT_EQ(screenAt(1, 1), kRed);
+    EXPECT_EQ(screenAt(6, 1), kBlue);
+    idle();
+    ASSERT_TRUE(texture->isTargetDetached());
+    RefPtr<Image> image = canvas->readImage();
+    EXPECT_EQ(imagePixel(image.get(), 1, 1), kRed);
+    EXPECT_EQ(imagePixel(image.get(), 6, 1), kBlue);
+
+    // Cleared while idle, and kept over the app's going away and a lost context.
+    idle();
+    canvas->clear(0, 1, 0, 1);
+    platform->requestDraw();
+    platform->step();
+    EXPECT_EQ(screenAt(6, 1), kGreen);
+    idle();
+    ASSERT_TRUE(texture->isTargetDetached());
+    ASSERT_TRUE(platform->simulateContextLoss());
+    platform->requestDraw();
+    platform->step();
+    EXPECT_EQ(imagePixel(platform->readScreen(), 1, 1), kGreen);
+    EXPECT_EQ(imagePixel(canvas->readImage().get(), 6, 1), kGreen);
+}
+
 TEST_F(RenderTextureTest, OnlyACanvasThatMayHoldSomethingIsDrawn) {
     RefPtr<RenderTexture> canvas(RenderTexture::create(16, 16));
     ASSERT_TRUE(canvas);
