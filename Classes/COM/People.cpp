@@ -91,17 +91,7 @@ void People::laodAllData() {
     loadMouth();
     loadScribble();
 
-    beardImage1 = loadTargetImage("beard_m_01.png");
-    beardImage2 = loadTargetImage("beard_m_02.png");
-    bubbleImage = loadTargetImage("hubble_hubble.png");
-    foamImage = loadTargetImage("foam.png");
-    spotImage1 = loadTargetImage("red_spot_01.png");
-    spotImage2 = loadTargetImage("red_spot_02.png");
-    cutImage1 = loadTargetImage("cut_01.png");
-    cutImage2 = loadTargetImage("cut_02.png");
-    ointmentImage = loadTargetImage("yaogao.png");
-    afterShaveImage = loadTargetImage("shave_after.png");
-
+    loadGroomingPictures();
     loadRenderTexture();
 
     beardHair1 = KHelper::AddSprite("beard_01.png", this, 7, 0);
@@ -119,6 +109,41 @@ void People::laodAllData() {
             this, [this](engine::Ref*) { restoreLayers(); }, engine::kComeToForeground);
     }
     startService();
+}
+
+void People::loadGroomingPictures() {
+    beardImage1 = loadTargetImage("beard_m_01.png");
+    beardImage2 = loadTargetImage("beard_m_02.png");
+    bubbleImage = loadTargetImage("hubble_hubble.png");
+    foamImage = loadTargetImage("foam.png");
+    spotImage1 = loadTargetImage("red_spot_01.png");
+    spotImage2 = loadTargetImage("red_spot_02.png");
+    cutImage1 = loadTargetImage("cut_01.png");
+    cutImage2 = loadTargetImage("cut_02.png");
+    ointmentImage = loadTargetImage("yaogao.png");
+    afterShaveImage = loadTargetImage("shave_after.png");
+}
+
+void People::restoreGroomingPictures() {
+    if (m_groomingReleased) {
+        loadGroomingPictures();
+        m_groomingReleased = false;
+    }
+}
+
+void People::releaseGroomingPictures() {
+    m_groomingReleased = true;
+    for (engine::RefPtr<Sprite>* image :
+         {&beardImage1, &beardImage2, &bubbleImage, &foamImage, &spotImage1, &spotImage2,
+          &cutImage1, &cutImage2, &ointmentImage, &afterShaveImage}) {
+        *image = nullptr;
+    }
+    // The painters keep the last picture they were given as their brush.
+    for (std::unique_ptr<Scribble>* painter : {&scribble1, &scribble2, &scribble3}) {
+        if (*painter) {
+            giveBrush(painter->get(), "solid_brush.png", kScribbleBrushPaint);
+        }
+    }
 }
 
 std::vector<RenderTexture*> People::layers() const {

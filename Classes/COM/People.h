@@ -166,10 +166,20 @@ public:
     int idleTicks = 0;
     engine::Color3B ointmentColor;
 
+    // Past the grooming screen: lets go of the pictures the grooming tools paint from (a few
+    // megabytes of textures). The painted layers keep their pixels; every grooming tool does
+    // nothing from then on, while the fades of the ointment and after-shave still run.
+    void releaseGroomingPictures();
+    // Back on the grooming screen: the pictures again, and the tools with them.
+    void restoreGroomingPictures();
+
 private:
     People() = default;
 
     bool isLoaded() const { return m_ready; }
+    void loadGroomingPictures();
+    // Loaded and still holding the grooming tools' pictures.
+    bool canGroom() const { return m_ready && !m_groomingReleased; }
     engine::RenderTexture* makeLayer(engine::Sprite* image, int z, engine::Vec2 position);
     void fillLayer(engine::Sprite* image, engine::RenderTexture* layer);
     // A fresh brush sprite from the file, its texture handed to the painter, and the type.
@@ -187,6 +197,7 @@ private:
 
     // Set by laodAllData() once every part, painter and layer exists.
     bool m_ready = false;
+    bool m_groomingReleased = false;
     std::vector<engine::RefPtr<engine::Image>> m_keptLayers;
     // Dropped hairs still falling (children until removeNode takes them).
     std::vector<engine::RefPtr<engine::Node>> m_fallingHairs;

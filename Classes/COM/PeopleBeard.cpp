@@ -32,7 +32,7 @@ void startBeardStroke(People* people, Vec2 p) {
 }  // namespace
 
 void People::startRemoveBeard(Vec2 p) {
-    if (!isLoaded()) {
+    if (!canGroom()) {
         return;
     }
     startBeardStroke(this, p);
@@ -46,7 +46,7 @@ void People::startRemoveBeard2(Vec2 p) {
 }
 
 void People::drawRemoveBeard(Vec2 p, int* hurt1, int* hurt2) {
-    if (!isLoaded()) {
+    if (!canGroom()) {
         return;
     }
     // Only the beard segment runs back to the previous point; the rest is the blade's band
@@ -62,7 +62,7 @@ void People::drawRemoveBeard(Vec2 p, int* hurt1, int* hurt2) {
 }
 
 void People::drawRemoveBeard2(Vec2 p, int* hurt1, int* hurt2) {
-    if (!isLoaded()) {
+    if (!canGroom()) {
         return;
     }
     const Vec2 q = p + kShaverTip;
@@ -97,7 +97,7 @@ void People::playOuch() {
 }
 
 void People::clampRemoveBeard(Vec2 p, Sprite* tweezers) {
-    if (!isLoaded() || !tweezers) {
+    if (!canGroom() || !tweezers) {
         return;
     }
     const Vec2 tip = convertToNodeSpace(p + kTweezersTip);
@@ -147,7 +147,7 @@ void People::dropHeldHair(Sprite* tweezers) {
 }
 
 bool People::isInBeardArea(Vec2 p) {
-    if (!isLoaded()) {
+    if (!canGroom()) {
         return false;
     }
     const Size size = beardImage1->getContentSize();

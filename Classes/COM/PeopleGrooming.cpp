@@ -35,7 +35,7 @@ void People::giveBrush(Scribble* painter, const char* file, int type) {
 }
 
 void People::startRemoveBubble(Vec2 p) {
-    if (!isLoaded()) {
+    if (!canGroom()) {
         return;
     }
     lastPoint = p;
@@ -43,7 +43,7 @@ void People::startRemoveBubble(Vec2 p) {
 }
 
 void People::drawRemoveUngentAndShave(Vec2 p) {
-    if (!isLoaded()) {
+    if (!canGroom()) {
         return;
     }
     scribble1->paint(bubbleImage, bubbleLayer, p, lastPoint);
@@ -51,7 +51,7 @@ void People::drawRemoveUngentAndShave(Vec2 p) {
 }
 
 void People::drawRemoveAllTypesBubble(Vec2 p) {
-    if (!isLoaded()) {
+    if (!canGroom()) {
         return;
     }
     scribble1->paint(bubbleImage, bubbleLayer, p, lastPoint);
@@ -64,7 +64,7 @@ void People::startDrawBubble(Vec2 p) {
 }
 
 void People::drawHubble(Vec2 p) {
-    if (!isLoaded()) {
+    if (!canGroom()) {
         return;
     }
     scribble1->paint(bubbleImage, bubbleLayer, p, lastPoint);
@@ -72,7 +72,7 @@ void People::drawHubble(Vec2 p) {
 }
 
 void People::startWaterRemoveBubble(Vec2 p) {
-    if (!isLoaded()) {
+    if (!canGroom()) {
         return;
     }
     lastPoint = p;
@@ -80,7 +80,7 @@ void People::startWaterRemoveBubble(Vec2 p) {
 }
 
 void People::drawWaterRemoveBubble(Vec2 p) {
-    if (!isLoaded()) {
+    if (!canGroom()) {
         return;
     }
     // Unlike the two-point paint, this stroke runs from the previous point toward the tip and
@@ -108,7 +108,7 @@ void People::drawWaterRemoveBubble(Vec2 p) {
 }
 
 void People::startAddForm(Vec2 p) {
-    if (!isLoaded()) {
+    if (!canGroom()) {
         return;
     }
     lastPoint = p;
@@ -116,7 +116,7 @@ void People::startAddForm(Vec2 p) {
 }
 
 void People::drawAddForm(Vec2 p) {
-    if (!isLoaded()) {
+    if (!canGroom()) {
         return;
     }
     scribble1->paint(foamImage, foamLayer, p + kFoamTip, lastPoint);
@@ -134,7 +134,7 @@ void People::startMoveUnguent(Vec2 p) {
 }
 
 void People::drawUnguent(Vec2 p) {
-    if (!isLoaded()) {
+    if (!canGroom()) {
         return;
     }
     const Vec2 q = p + kOintmentTip;
@@ -155,7 +155,7 @@ void People::startShaveAfter(Vec2 p) {
 }
 
 void People::drawShaveAfter(Vec2 p) {
-    if (!isLoaded()) {
+    if (!canGroom()) {
         return;
     }
     const std::pair<Vec2, Vec2> segment(p + kAfterShaveTip, lastPoint);
@@ -168,7 +168,7 @@ void People::drawShaveAfter(Vec2 p) {
 }
 
 void People::runFuncEnd(const std::pair<Vec2, Vec2>& segment) {
-    if (!isLoaded()) {
+    if (!canGroom()) {
         return;
     }
     scribble1->paint(spotImage1, spotLayer1, segment.first, segment.second);

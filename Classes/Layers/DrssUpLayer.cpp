@@ -102,6 +102,8 @@ void DrssUpLayer::onEnter() {
         m_people, engine::Vec2(KwVisibleRect::getDesignSize().width * 0.5f, 0), false, true);
     m_people->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
     m_keptPeople = nullptr;
+    // The grooming is over for this model: its tools' pictures are not drawn from again.
+    m_people->releaseGroomingPictures();
 
     m_people->mouthResumeToNormal();
     m_people->startMoveUnguent(engine::Vec2(0, 0));

@@ -178,6 +178,7 @@ bool GameLayer::initWithPeople(People* people) {
     }
     // Still a child of the dress-up screen; it moves here on enter.
     m_people = people;
+    m_people->restoreGroomingPictures();
     m_keptPeople = people;
     initTray();
     m_service = Service::create();

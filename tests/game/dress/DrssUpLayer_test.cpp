@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "Classes/Base/KeypadDispatchCenter.h"
 #include "Classes/COM/Cap.h"
 #include "Classes/COM/Glasses.h"
@@ -109,6 +111,41 @@ TEST_F(DressTest, BackGoesToGroomingWithTheDressedModel) {
         ASSERT_NE(m_people->glasses, nullptr);
         EXPECT_EQ(m_people->glasses->state, 5);
     }
+}
+
+// The grooming tools' pictures (a few megabytes of textures) stayed with the model through the
+// dress-up and show screens. Dress-up lets them go and the painted layers keep their pixels;
+// back on the grooming screen they are loaded again and the tools paint as before.
+TEST_F(DressTest, DressUpLetsTheGroomingPicturesGoAndGroomingTakesThemBack) {
+    scenario::runAlone(*s_platform, [&] {
+        engine::Scene* scene = engine::Scene::create();
+        m_groom = engine::Layer::create();
+        scene->addChild(m_groom.get());
+        m_people = scenario::placeModel(m_groom.get(), 1, {300, 40}, 5);
+        return scene;
+    });
+    ASSERT_NE(m_people->foamImage, nullptr);
+    engine::RefPtr<engine::Image> beard = m_people->beardLayer1->readImage();
+    enterDressUp(m_people);
+    EXPECT_EQ(m_people->foamImage, nullptr);
+    EXPECT_EQ(m_people->beardImage1, nullptr);
+    engine::RefPtr<engine::Image> kept = m_people->beardLayer1->readImage();
+    ASSERT_EQ(kept->getDataLength(), beard->getDataLength());
+    EXPECT_EQ(std::memcmp(kept->getData(), beard->getData(), beard->getDataLength()), 0)
+        << "the beard's layer changed";
+    // A tool reached anyway does nothing.
+    m_people->startAddForm(Vec2(376, 460));
+    m_people->drawAddForm(Vec2(380, 470));
+    EXPECT_FALSE(m_people->foamLayer->holdsSomething());
+
+    tap(dresstest::kBack);
+    s_platform->step(70);
+    ASSERT_NE(runningLayer<GameScene>(), nullptr);
+    ASSERT_NE(m_people->foamImage, nullptr);
+    const Vec2 face = m_people->convertToWorldSpace(m_people->foamLayer->getPosition());
+    m_people->startAddForm(face);
+    m_people->drawAddForm(face + Vec2(20, 0));
+    EXPECT_TRUE(m_people->foamLayer->holdsSomething());
 }
 
 // Next fades to the show screen, which takes the model as dressed.
