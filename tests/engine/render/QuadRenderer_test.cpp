@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+
 #include "RenderFixture.h"
 #include "engine/base/RefPtr.h"
 #include "engine/render/FrameBuffer.h"
@@ -111,4 +114,52 @@ TEST_F(QuadRendererTest, SolidRectsAndQuadsKeepTheirOrder) {
     EXPECT_TRUE(colorNear(pixelAt(*image, 9, 4), {0, 0, 128, 128}));
     EXPECT_TRUE(colorNear(pixelAt(*image, 11, 4), {0, 255, 0, 255}));
     EXPECT_TRUE(colorNear(pixelAt(*image, 20, 4), Color4B::TRANSPARENT));
+}
+
+// Fingerprint-only draws reach neither GL nor the counts, and give the fingerprint that the
+// same draws give while drawn; any change of a draw's rectangle, texture or blend, or of the
+// kind of draw, gives another.
+TEST_F(QuadRendererTest, FingerprintOnlyDrawsNothingAndTellsDrawsApart) {
+    auto fingerprintOf = [&](const std::function<void()>& draws) {
+        renderer().resetFingerprint();
+        draws();
+        return renderer().getFingerprint();
+    };
+    auto red = [&] { drawTexture(m_red, Rect(0, 0, 8, 8)); };
+    renderer().setFingerprinting(true);
+    const uint64_t drawn = fingerprintOf(red);
+    renderer().setFingerprinting(false);
+    renderer().flush();
+    renderer().resetCounters();
+
+    renderer().setFingerprintOnly(true);
+    EXPECT_EQ(fingerprintOf(red), drawn);
+    struct Case {
+        const char* name;
+        std::function<void()> draws;
+    };
+    const Case cases[] = {
+        {"moved", [&] { drawTexture(m_red, Rect(1, 0, 8, 8)); }},
+        {"another texture", [&] { drawTexture(m_green, Rect(0, 0, 8, 8)); }},
+        {"another blend", [&] { drawTexture(m_red, Rect(0, 0, 8, 8), BlendFunc::ADDITIVE); }},
+        {"a solid rectangle",
+         [&] {
+             renderer().drawSolidRect(Rect(0, 0, 8, 8), {1, 0, 0, 1});
+         }},
+        {"one more draw", [&] {
+             red();
+             red();
+         }}};
+    for (const Case& c : cases) {
+        EXPECT_NE(fingerprintOf(c.draws), drawn) << c.name;
+    }
+    renderer().setFingerprintOnly(false);
+    EXPECT_EQ(renderer().getDrawCallsThisFrame(), 0);
+    EXPECT_EQ(renderer().getQuadsThisFrame(), 0);
+
+    // Only the first red square reached the canvas.
+    m_canvas->end();
+    RefPtr<Image> image = readBack(*m_canvas);
+    EXPECT_TRUE(colorNear(pixelAt(*image, 4, 4), {255, 0, 0, 255}));
+    EXPECT_TRUE(colorNear(pixelAt(*image, 8, 4), Color4B::TRANSPARENT)) << "moved";
 }
