@@ -47,7 +47,7 @@ run_config() {
             "$(field "$out" "$screen" "frame\/full")x | $(field "$out" "$screen" "frame\/now")x |"
     done
     echo
-    echo "| photo | window (changed frames only) | phone (every frame drawn) |"
+    echo "| photo | window (changed frames only) | phone (every frame drawn but the photo's step) |"
     echo "|---|---|---|"
     for row in "tap frame ms|tap frame" "over an ordinary frame ms|over an ordinary frame" \
         "worst frame after the tap ms|worst frame after it" "tap to file on disk ms|tap to disk" \
