@@ -19,6 +19,7 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/input/TouchTracker.h"
 #include "engine/render/DrawInputSerial.h"
+#include "engine/render/DriverRelease.h"
 #include "engine/render/GLCheck.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/QuadRenderer.h"
@@ -341,6 +342,8 @@ void Director::releaseWhatScreensLeft() {
     // Textures that the running scene (or anyone) still holds stay; sprite frames stay too,
     // since screens load atlases ahead of the frames' first use.
     TextureCache::getInstance().removeUnusedTextures();
+    // The driver lets go of what the scene's last frames drew with, then the heap of it.
+    releaseDeletedGLObjects();
     glFinish();
     releaseFreeHeapMemory();
 }
