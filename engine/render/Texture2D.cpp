@@ -105,6 +105,13 @@ bool Texture2D::initWithData(const uint8_t* rgba, int width, int height, bool pr
     return true;
 }
 
+void Texture2D::forgetPixels() {
+    if (m_source == Source::Data) {
+        m_source = Source::None;
+    }
+    std::vector<uint8_t>().swap(m_pixels);
+}
+
 bool Texture2D::initWithSize(int width, int height) {
     if (!upload(nullptr, width, height)) {
         return false;

@@ -32,6 +32,9 @@ public:
                              int width, int height, const Rect& visibleRect);
     // Copies width × height RGBA8 pixels, top row first. Keeps a CPU copy for reload().
     bool initWithData(const uint8_t* rgba, int width, int height, bool premultiplied);
+    // Drops that CPU copy, for an owner that makes the texture again itself after a context
+    // loss (a label renders its text again); reload() then fails.
+    void forgetPixels();
     // Uninitialised contents, for render targets; reload() makes it again, empty.
     bool initWithSize(int width, int height);
 

@@ -141,6 +141,8 @@ void Label::renderText() {
     } else {
         RefPtr<Texture2D> texture = makeRef<Texture2D>();
         texture->initWithData(image.rgba.data(), image.width, image.height, true);
+        // The text is rendered again after a context loss: no copy of its pixels is kept.
+        texture->forgetPixels();
         setTexture(texture.get());
     }
     setContentSize(content);
@@ -150,14 +152,10 @@ void Label::visit(const AffineTransform& parentToWorld) {
     if (!isVisible()) {
         return;
     }
-    if (m_textureDirty || m_textureScale != screenScale()) {
+    // A lost context took the texture with it: the text is rendered again.
+    if (m_textureDirty || m_textureScale != screenScale() ||
+        m_glGeneration != GLContext::generation()) {
         renderText();
-    } else if (m_glGeneration != GLContext::generation()) {
-        // The context was lost: the texture re-uploads from its own copy of the pixels.
-        if (Texture2D* texture = getTexture()) {
-            texture->reload();
-        }
-        m_glGeneration = GLContext::generation();
     }
     Sprite::visit(parentToWorld);
 }

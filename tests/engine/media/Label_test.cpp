@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "MediaTest.h"
@@ -273,6 +274,31 @@ TEST_F(LabelTest, RendersAgainOnlyWhenTheTextOrTheStyleChanges) {
         platform->step(2);
         EXPECT_EQ(label->getRenderCount(), s.rendersAfter);
     }
+}
+
+// A label keeps no copy of its text's pixels (a dialog's text is a megabyte of them): after a
+// lost context it renders the text again, once, and shows exactly what it showed before.
+TEST_F(LabelTest, ALostContextRendersTheTextAgainAsItWas) {
+    RefPtr<Scene> scene = Scene::create();
+    start(scene.get());
+    Label* label = Label::create("Hello there", "Helvetica-Bold", 20.0f);
+    label->setPosition(60, 40);
+    scene->addChild(label);
+    platform->requestDraw();
+    platform->step();
+    RefPtr<Image> before(platform->readScreen());
+    ASSERT_EQ(label->getRenderCount(), 1u);
+    EXPECT_FALSE(label->getTexture()->reload()) << "a copy of the pixels was kept";
+
+    ASSERT_TRUE(platform->simulateContextLoss());
+    platform->requestDraw();
+    platform->step();
+    RefPtr<Image> after(platform->readScreen());
+    EXPECT_EQ(label->getRenderCount(), 2u);
+    ASSERT_EQ(after->getDataLength(), before->getDataLength());
+    EXPECT_EQ(std::memcmp(after->getData(), before->getData(), before->getDataLength()), 0);
+    platform->step(2);
+    EXPECT_EQ(label->getRenderCount(), 2u);
 }
 
 TEST_F(LabelTest, FontNamesMapToShippedFilesAndAMissingFontFallsBackWithOneLogLine) {
