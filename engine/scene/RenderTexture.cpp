@@ -270,6 +270,16 @@ void RenderTexture::restoreFromImage(Image* image) {
     begin();
     sprite->visit();
     end();
+    if (m_frameBuffer && texture->getPixelsWide() == m_width &&
+        texture->getPixelsHigh() == m_height) {
+        // The copy replaced every pixel, and outside the picture's visible part with transparent
+        // black, as a clear does: what shows is that part (image rows run top-down).
+        const Rect& shown = texture->getVisibleRect();
+        m_painted = shown.size.width > 0 && shown.size.height > 0;
+        m_paintedBox = Rect(shown.getMinX(), float(m_height) - shown.getMaxY(), shown.size.width,
+                            shown.size.height);
+        showPaintedPart();
+    }
 }
 
 }  // namespace engine

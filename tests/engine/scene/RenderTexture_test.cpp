@@ -407,6 +407,7 @@ TEST_F(RenderTextureTest, ACanvasIsDrawnOnlyWhereItWasDrawnInto) {
         std::function<void()> apply;
         Rect visible;
     };
+    RefPtr<Image> kept;
     const Change changes[] = {
         {"drawn into again elsewhere",
          [&] {
@@ -422,9 +423,13 @@ TEST_F(RenderTextureTest, ACanvasIsDrawnOnlyWhereItWasDrawnInto) {
              canvas->begin();
              block(kRed, -5, 25, 8, 9)->visit();
              canvas->end();
+             kept = canvas->readImage();
          },
          Rect(0, 24, 4, 6)},
         {"made again after a context loss", [&] { canvas->recreate(); }, Rect::ZERO},
+        // The red block kept over the loss: its texels grown by one, and once more by the
+        // canvas as for anything drawn.
+        {"its pixels put back", [&] { canvas->restoreFromImage(kept.get()); }, Rect(0, 23, 5, 7)},
     };
     for (const Change& change : changes) {
         change.apply();
