@@ -512,11 +512,11 @@ public:
             tapItem(ui->getMainMenu(), ShowUILayer::kTagPhoto);
         }
         wait(2.0);
-        if (m_memoryLog) {
-            // The photo on disk, and its completion run.
-            BackgroundWork::waitUntilIdle();
-            m_platform->step(1);
-        }
+        // The photo on disk and its completion run, as two real seconds on the show screen
+        // would have it: virtual time runs far ahead of the worker here, and a photo still
+        // being written while the next screen loads would add its picture to that screen's.
+        BackgroundWork::waitUntilIdle();
+        m_platform->step(1);
         memo("show, photo taken");
         tapItem(ui->getMainMenu(), ShowUILayer::kTagHome);
         wait(0.5);
