@@ -8,8 +8,11 @@ namespace engine {
 
 namespace {
 
-// Two is what the driver keeps; a spare one costs next to nothing.
-constexpr int kScenes = 3;
+// The driver reuses the first finished scene it finds, so each clear lands in another scene
+// only while the ones before it are still queued; a scene ends what it held when it is
+// reused. Two are in use after an ordinary frame, more when the rasteriser falls behind (two
+// busy cores); eight tiny clears cost next to nothing.
+constexpr int kScenes = 8;
 
 }  // namespace
 

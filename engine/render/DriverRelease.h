@@ -4,10 +4,10 @@ namespace engine {
 
 // Makes the GL driver let go of the textures and buffers deleted since its last frames. Mesa's
 // software rasteriser keeps everything its last two scenes (the work between two flushes)
-// used until two newer scenes have been drawn; a screen that has gone thus stays resident, its
-// pictures and canvases megabytes of them, until the next screen has drawn twice, and an idle
-// screen draws nothing. Two clears of a private 1 x 1 frame buffer, each flushed, make those
-// two scenes. Changes no pixel of any other frame buffer; the bound frame buffer, the scissor
+// used until those scenes are reused for newer work; a screen that has gone thus stays
+// resident, its pictures and canvases megabytes of them, until the next screen has drawn a
+// few frames, and an idle screen draws nothing. A few clears of a private 1 x 1 frame buffer,
+// each flushed, reuse those scenes. Changes no pixel of any other frame buffer; the bound frame buffer, the scissor
 // test and the clear colour are as they were. Costs two tiny clears: for screen changes and
 // the like, not for every frame.
 void releaseDeletedGLObjects();
