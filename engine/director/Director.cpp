@@ -307,8 +307,10 @@ void Director::mainLoop(float dt) {
         // Timers, actions and queued work often change nothing that shows (a timer that only
         // counts, an action on a hidden node): the frame they would give is compared with the
         // one on the screen first.
-        if (changed && !mustDraw && m_drawsOnlyChangedFrames && m_screenDrawing && m_runningScene &&
-            m_shownFingerprintKnown && fingerprintOfScene() == m_shownFingerprint) {
+        const bool comparable =
+            m_drawsOnlyChangedFrames ? m_screenDrawing : m_comparesUndrawnSteps && !m_screenDrawing;
+        if (changed && !mustDraw && comparable && m_runningScene && m_shownFingerprintKnown &&
+            fingerprintOfScene() == m_shownFingerprint) {
             changed = false;
         }
         changed = mustDraw || changed;
@@ -365,8 +367,9 @@ void Director::drawScene() {
     glClearColor(m_clearColor.r, m_clearColor.g, m_clearColor.b, m_clearColor.a);
     glClear(GL_COLOR_BUFFER_BIT);
     ENGINE_CHECK_GL_ERROR_DEBUG();
-    // Only a host that skips frames needs to know what the screen shows.
-    const bool fingerprint = m_drawsOnlyChangedFrames;
+    // Only a host that skips frames, or steps without drawing, needs to know what the screen
+    // shows.
+    const bool fingerprint = m_drawsOnlyChangedFrames || m_comparesUndrawnSteps;
     renderer.setFingerprinting(fingerprint);
     renderer.resetFingerprint();
     visitScene();

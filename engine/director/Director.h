@@ -104,6 +104,11 @@ public:
     // texels and uniforms they read (drawInputSerial) and the screen's place and clear colour.
     void setDrawsOnlyChangedFrames(bool enabled) { m_drawsOnlyChangedFrames = enabled; }
     bool isDrawingOnlyChangedFrames() const { return m_drawsOnlyChangedFrames; }
+    // For a host that draws every step it renders but steps in between with screen drawing off
+    // (the phone): on, drawn frames keep their fingerprint, and a step with screen drawing off
+    // that only timers, actions or queued work changed counts as changed (didChangeLastFrame)
+    // only when the frame it would draw differs from the one on the screen. Off by default.
+    void setComparesUndrawnSteps(bool enabled) { m_comparesUndrawnSteps = enabled; }
     // Whether the last mainLoop drew the screen (a host presents only then).
     bool didDrawLastFrame() const { return m_drewLastFrame; }
     // For work that draws off screen and would otherwise make its step twice as long (the
@@ -210,6 +215,7 @@ private:
     std::atomic<bool> m_frameRequested{true};
     unsigned long long m_notificationsSeen = 0;
     bool m_drawsOnlyChangedFrames = false;
+    bool m_comparesUndrawnSteps = false;
     bool m_drewLastFrame = false;
     bool m_keepScreen = false;
     bool m_changedLastFrame = false;

@@ -8,7 +8,14 @@
 
 namespace engine {
 
-AndroidPlatform::AndroidPlatform() : m_inbox(FrameFit::Portrait, PausedContext::MayBeLost) {}
+AndroidPlatform::AndroidPlatform() : m_inbox(FrameFit::Portrait, PausedContext::MayBeLost) {
+    // Idle steps run timers with screen drawing off; one that only counted asks for no render.
+    Director::getInstance()->setComparesUndrawnSteps(true);
+}
+
+AndroidPlatform::~AndroidPlatform() {
+    Director::getInstance()->setComparesUndrawnSteps(false);
+}
 
 bool AndroidPlatform::onSurfaceCreated(int width, int height) {
     m_inbox.contextRestored();
@@ -40,10 +47,13 @@ long long AndroidPlatform::onIdle(double nowSeconds) {
         return kRenderNow;
     }
     Director* director = Director::getInstance();
-    // A change that is due now is stepped by the frame that draws it, unless off-screen work
-    // asked for a step of its own: this one, and the frame after it draws.
-    if (!director->isScreenKeptNextStep() &&
-        director->secondsUntilFrameCanDiffer() <= nowSeconds - m_lastStepTime) {
+    // Off-screen work that asked for a step of its own runs in this one, and the frame after it
+    // draws whatever the work changed. A frame owed now (input, a request, queued work, a
+    // running action) is stepped by the frame that draws it. A timer that falls due is fired
+    // here: the director compares the frame it would give with the one on the screen, so a
+    // timer that only counts costs no render.
+    const bool offScreenWork = director->isScreenKeptNextStep();
+    if (!offScreenWork && director->secondsUntilFrameCanDiffer() <= 0.0) {
         return kRenderNow;
     }
     const bool drawing = director->isScreenDrawingEnabled();
@@ -51,7 +61,7 @@ long long AndroidPlatform::onIdle(double nowSeconds) {
     m_inbox.frameAt(nowSeconds);
     director->setScreenDrawingEnabled(drawing);
     m_lastStepTime = nowSeconds;
-    if (director->didChangeLastFrame()) {
+    if (offScreenWork || director->didChangeLastFrame()) {
         // Drawn by the next frame, which then counts as changed.
         director->requestFrame();
         return kRenderNow;

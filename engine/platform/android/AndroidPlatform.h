@@ -20,9 +20,11 @@ namespace engine {
 // wake for an idle step after some milliseconds (a timer is due later), or wait for input.
 // An idle step (onIdle) runs on the GL thread without rendering: it advances the frame clock
 // and the timers with screen drawing off, so the steps carry the whole time that passed (the
-// inbox clamps longer ones) and timers keep their exact times; when that step changed
-// anything, or the next change is due, it answers "render at once". Idle wakes come at least
-// every kLongestIdleWait while a change is pending.
+// inbox clamps longer ones) and timers keep their exact times; when that step changed what
+// the screen shows (the director compares the frame it would draw with the one shown, see
+// Director::setComparesUndrawnSteps), or a change is due at once, it answers "render at once".
+// A timer that only counts thus costs no render. Idle wakes come at least every
+// kLongestIdleWait while a change is pending.
 //
 // Off-screen work that asks for a step of its own (Director::keepScreenThisStep between steps:
 // the photo's canvas, drawn and read back) gets one: the answer is "an idle step at once", that
@@ -41,7 +43,10 @@ public:
     static constexpr long long kIdleStepNow = -2;   // off-screen work: an idle step at once
     static constexpr double kLongestIdleWait = 0.2;
 
+    // Sets the director up for this host's steps (Director::setComparesUndrawnSteps), and
+    // back when it goes.
     AndroidPlatform();
+    ~AndroidPlatform();
     AndroidPlatform(const AndroidPlatform&) = delete;
     AndroidPlatform& operator=(const AndroidPlatform&) = delete;
 
@@ -53,11 +58,11 @@ public:
     // One frame, drawn, nowSeconds on a monotonic clock; the inbox makes the step of it.
     // Nothing runs before the first surface. Returns nextFrameWait().
     long long onDrawFrame(double nowSeconds);
-    // An idle step at nowSeconds, drawing nothing (see above); kRenderNow when a frame is owed
-    // or due (without stepping, unless off-screen work asked for this step), or before the
-    // first frame after a surface or a resume (only a rendered frame shows that the context is
-    // there). Nothing runs, and kWaitForInput comes back, before the first surface and while
-    // paused.
+    // An idle step at nowSeconds, drawing nothing (see above); kRenderNow when it changed what
+    // shows, ran off-screen work, or left a change due at once, and (without stepping) when a
+    // frame is owed now or before the first frame after a surface or a resume (only a rendered
+    // frame shows that the context is there). Nothing runs, and kWaitForInput comes back, before
+    // the first surface and while paused.
     long long onIdle(double nowSeconds);
     // What the host should do after the last step or input: kRenderNow, kWaitForInput,
     // kIdleStepNow, or an idle step after that many milliseconds (1 to kLongestIdleWait * 1000).

@@ -276,7 +276,16 @@ TEST_F(AndroidPlatformTest, OnlyFramesThatCanDifferAreRenderedAndIdleStepsKeepTh
     EXPECT_EQ(moves, (std::vector<std::string>{"render drawn", "wait"})) << "a screen at rest";
     moves.clear();
 
-    // A timer half a second on: idle steps up to it, then the frame that draws it.
+    // A timer that changes nothing that shows: idle steps up to it and through it, no render.
+    int counted = 0;
+    backdrop->scheduleOnce([&](float) { ++counted; }, 0.5f, "count");
+    host(platform->nextFrameWait(), 20);
+    EXPECT_EQ(counted, 1);
+    EXPECT_EQ(moves, (std::vector<std::string>{"idle", "idle", "idle", "wait"}));
+    moves.clear();
+
+    // A timer half a second on that changes the screen: idle steps up to it and through it,
+    // then the frame that draws it.
     double firedStepStart = -1.0;  // game time since the timer was set
     double firedStepEnd = -1.0;
     const double start = gameTime;
@@ -289,7 +298,7 @@ TEST_F(AndroidPlatformTest, OnlyFramesThatCanDifferAreRenderedAndIdleStepsKeepTh
         },
         0.5f, "t");
     host(platform->nextFrameWait(), 20);
-    EXPECT_EQ(moves, (std::vector<std::string>{"idle", "idle", "render drawn", "wait"}));
+    EXPECT_EQ(moves, (std::vector<std::string>{"idle", "idle", "idle", "render drawn", "wait"}));
     // Fired by the step that reached its time, drawn within a frame of it.
     EXPECT_LT(firedStepStart, 0.5);
     EXPECT_GE(firedStepEnd, 0.5 - 1e-4);
