@@ -280,6 +280,9 @@ void ShowUILayer::onPositiveClick(void*) {
             child->stopAllActions();
         }
     }
+    // Made again at once, a screen's worth of pixels would cost the next photo's tap a few
+    // milliseconds; the screen's fade to the home menu needs none of it.
+    m_photoCanvas = nullptr;
     fadeToScreen(MenuLayer::scene());
 }
 
@@ -337,8 +340,6 @@ void ShowUILayer::capturePhoto() {
     // Read back at once, so the rasteriser works on the photo alone (this step draws no screen,
     // see takePhoto). readImage() reads the canvas back upright.
     m_photo = canvas->readImage();
-    // A screen's worth of pixels, drawn afresh for each photo: not kept between photos.
-    m_photoCanvas = nullptr;
     if (m_saveWhenRead) {
         m_saveWhenRead = false;
         savePhoto();

@@ -245,38 +245,43 @@ TEST_F(ShowTest, NewPhotoReplacesOneThatWasNeverSaved) {
     EXPECT_EQ(photos(), std::vector<std::string>{kPhotoName});
 }
 
-// The photo's canvas, a screen's worth of pixels, stayed until the screen went; it goes once the
-// photo is read back, and the next photo, drawn into a new one, still shows the screen as it is.
-TEST_F(ShowTest, PhotoCanvasGoesOnceReadBack) {
+// The photo's canvas, a screen's worth of pixels, stayed through the fade to the home menu
+// (the largest moment of a play-through, with both screens alive). It is kept for the next
+// photo, which still shows the screen as it is, and goes as the player answers to go home.
+TEST_F(ShowTest, PhotoCanvasStaysForTheNextPhotoAndGoesWithTheScreen) {
     ShowLayer* show = enterShow();
     ShowUILayer* overlay = show->getUILayer();
     DesktopServices::getInstance()->setDenyPermissions(true);
-    s_platform->step(1);
     const size_t canvasBytes = size_t(768) * 1024 * 4;
-    for (int photo = 0; photo < 2; ++photo) {
-        SCOPED_TRACE(testing::Message() << "photo " << photo + 1);
-        if (photo == 1) {
-            tap(showtest::kPen);
-            tap(showtest::kRed);
-            scenario::drag(*s_platform, {150, 400}, {450, 400}, 30);
-            s_platform->advance(1.6);
-        }
-        // Drawn once, so that the stroke's canvas has the copy it is drawn through.
-        s_platform->requestDraw();
-        s_platform->step(1);
-        const size_t before = engine::Texture2D::getLiveBytes();
-        tap(showtest::kPhoto);
-        s_platform->step(2);
-        ASSERT_NE(overlay->getPhoto(), nullptr);
-        EXPECT_LT(engine::Texture2D::getLiveBytes(), before + canvasBytes);
-        const engine::Color4B stroke = pixel(overlay->getPhoto(), {300, 400});
-        if (photo == 1) {
-            EXPECT_TRUE(stroke.r > 200 && stroke.g < 60 && stroke.b < 60) << "no stroke";
-        } else {
-            EXPECT_FALSE(stroke.r > 200 && stroke.g < 60 && stroke.b < 60);
-        }
-        s_platform->advance(1.6);
-    }
+    const auto strokeIn = [](const engine::Image* photo) {
+        const engine::Color4B c = pixel(photo, {300, 400});
+        return c.r > 200 && c.g < 60 && c.b < 60;
+    };
+    s_platform->requestDraw();
+    s_platform->step(1);
+    const size_t before = engine::Texture2D::getLiveBytes();
+    tap(showtest::kPhoto);
+    s_platform->step(2);
+    ASSERT_NE(overlay->getPhoto(), nullptr);
+    EXPECT_FALSE(strokeIn(overlay->getPhoto()));
+    EXPECT_GE(engine::Texture2D::getLiveBytes(), before + canvasBytes) << "no canvas kept";
+    s_platform->advance(1.6);
+
+    tap(showtest::kPen);
+    tap(showtest::kRed);
+    scenario::drag(*s_platform, {150, 400}, {450, 400}, 30);
+    s_platform->advance(1.6);
+    tap(showtest::kPhoto);
+    s_platform->step(2);
+    ASSERT_NE(overlay->getPhoto(), nullptr);
+    EXPECT_TRUE(strokeIn(overlay->getPhoto())) << "no stroke in the second photo";
+    s_platform->advance(1.6);
+
+    // The home menu's pictures loaded already, so that the answer adds none of its own.
+    engine::RefPtr<engine::Scene> home(MenuLayer::scene());
+    const size_t onScreen = engine::Texture2D::getLiveBytes();
+    overlay->onPositiveClick(nullptr);
+    EXPECT_LE(engine::Texture2D::getLiveBytes() + canvasBytes, onScreen);
 }
 
 // The screen's leaving withdraws it as the permission delegate: the answer to a photo taken just
