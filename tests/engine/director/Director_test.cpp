@@ -18,6 +18,7 @@
 #include "engine/platform/HeadlessTestFixture.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/TintFragment.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/RenderTexture.h"
@@ -25,18 +26,6 @@
 
 namespace engine {
 namespace {
-
-// The standard sprite's fragment shader with a tint uniform.
-const char* kTintFragment = R"(#version 100
-precision mediump float;
-varying vec4 v_fragmentColor;
-varying vec2 v_texCoord;
-uniform sampler2D u_texture;
-uniform vec4 u_tint;
-void main() {
-    gl_FragColor = u_tint * v_fragmentColor * texture2D(u_texture, v_texCoord);
-}
-)";
 
 // A scene that records its lifecycle into a shared log, and a full-window colour with a
 // touch-taking layer on top.
@@ -352,7 +341,7 @@ TEST_F(DirectorTest, OnlyStepsThatCanChangeTheScreenDrawIt) {
     hidden->setVisible(false);
     scene->addChild(hidden.get());
     RefPtr<GLProgram> tint = GLProgram::createWithByteArrays(
-        GLProgram::positionTextureColorVertexSource(), kTintFragment);
+        GLProgram::positionTextureColorVertexSource(), testsupport::kTintFragment);
     ASSERT_TRUE(tint);
     const GLint tintLocation = tint->getUniformLocation("u_tint");
     tint->setUniformLocationWith4f(tintLocation, 1, 1, 1, 1);

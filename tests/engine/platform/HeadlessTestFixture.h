@@ -13,6 +13,7 @@
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "scenario/Pixels.h"
 #include "scenario/Stage.h"
 
@@ -75,6 +76,22 @@ protected:
     // 2 x 2: red top-left, green top-right, blue bottom-left, white bottom-right.
     static RefPtr<Texture2D> makeQuadrantTexture() {
         return makeTexture(2, 2, {kRed, kGreen, kBlue, kWhite});
+    }
+
+    // A smoothly filtered ramp of colours, scaled over size x size world units from the origin
+    // and added under everything else in `scene`: a wrongly blended or sampled texel shows
+    // against it, where it would not against one colour.
+    static void addRampBackground(Scene* scene, float size) {
+        std::vector<Color4B> ramp;
+        for (int i = 0; i < 16; ++i) {
+            ramp.push_back(Color4B{uint8_t(i * 16), uint8_t(255 - i * 16), 90, 255});
+        }
+        RefPtr<Texture2D> under = makeTexture(4, 4, ramp);
+        under->setAntiAliasTexParameters();
+        Sprite* background = Sprite::createWithTexture(under.get());
+        background->setAnchorPoint(Vec2(0, 0));
+        background->setScale(size / 4.0f);
+        scene->addChild(background, -1);
     }
 
     AutoreleasePool pool;

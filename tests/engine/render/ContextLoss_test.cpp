@@ -10,24 +10,12 @@
 #include "engine/render/GLProgramCache.h"
 #include "engine/render/QuadRenderer.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/TintFragment.h"
 
 using namespace engine;
 using namespace render_test;
 
-namespace {
-
-const char* kTintFragment = R"(#version 100
-precision mediump float;
-varying vec4 v_fragmentColor;
-varying vec2 v_texCoord;
-uniform sampler2D u_texture;
-uniform vec4 u_tint;
-void main() {
-    gl_FragColor = u_tint * v_fragmentColor * texture2D(u_texture, v_texCoord);
-}
-)";
-
-}  // namespace
+namespace {}  // namespace
 
 // The engine's reload path after the context is destroyed and made anew: programs (with the
 // uniform values the game had set), file and data textures and frame buffers work again, and
@@ -56,7 +44,7 @@ TEST(ContextLoss, ReloadedProgramsTexturesAndTargetsDrawTheSamePixels) {
     Texture2D* fromData = textures.addImage(&dataImage, "loss-data");
     ASSERT_TRUE(fromFile && fromData);
     RefPtr<GLProgram> tint = GLProgram::createWithByteArrays(
-        GLProgram::positionTextureColorVertexSource(), kTintFragment);
+        GLProgram::positionTextureColorVertexSource(), testsupport::kTintFragment);
     ASSERT_TRUE(tint);
     GLProgramCache::getInstance().addGLProgram(tint, "loss-tint");
     auto canvas = FrameBuffer::create(8, 2);

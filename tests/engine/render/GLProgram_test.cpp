@@ -7,23 +7,13 @@
 #include "engine/render/FrameBuffer.h"
 #include "engine/render/GLProgramCache.h"
 #include "engine/render/QuadRenderer.h"
+#include "engine/render/TintFragment.h"
 #include "support/FailureListener.h"
 
 using namespace engine;
 using namespace render_test;
 
 namespace {
-
-const char* kTintFragment = R"(#version 100
-precision mediump float;
-varying vec4 v_fragmentColor;
-varying vec2 v_texCoord;
-uniform sampler2D u_texture;
-uniform vec4 u_tint;
-void main() {
-    gl_FragColor = u_tint * v_fragmentColor * texture2D(u_texture, v_texCoord);
-}
-)";
 
 void drawWithProgram(Texture2D* texture, const Rect& rect, GLProgram* program) {
     const Color4B white = Color4B::WHITE;
@@ -75,7 +65,7 @@ TEST(GLProgram, CompileAndLinkErrorsAreLoggedWithTheDriversLog) {
 TEST(GLProgram, UniformSettersFlushQueuedQuadsOnlyWhenTheValueChanges) {
     REQUIRE_GL();
     RefPtr<GLProgram> program = GLProgram::createWithByteArrays(
-        GLProgram::positionTextureColorVertexSource(), kTintFragment);
+        GLProgram::positionTextureColorVertexSource(), testsupport::kTintFragment);
     ASSERT_TRUE(program);
     GLint tint = program->getUniformLocation("u_tint");
     ASSERT_GE(tint, 0);
@@ -113,9 +103,9 @@ TEST(GLProgramCache, HoldsOneProgramPerKeyAndReplacesOnAdd) {
     EXPECT_EQ(cache.getGLProgram("no such key"), nullptr);
 
     RefPtr<GLProgram> first = GLProgram::createWithByteArrays(
-        GLProgram::positionTextureColorVertexSource(), kTintFragment);
+        GLProgram::positionTextureColorVertexSource(), testsupport::kTintFragment);
     RefPtr<GLProgram> second = GLProgram::createWithByteArrays(
-        GLProgram::positionTextureColorVertexSource(), kTintFragment);
+        GLProgram::positionTextureColorVertexSource(), testsupport::kTintFragment);
     ASSERT_TRUE(first && second);
     AutoreleasePool::current().clear();
     cache.addGLProgram(first, "cache-test");

@@ -333,16 +333,7 @@ TEST_F(RenderTextureTest, OnlyACanvasThatMayHoldSomethingIsDrawn) {
 // context; draws into a canvas nested inside count for that canvas alone.
 TEST_F(RenderTextureTest, ACanvasIsDrawnOnlyWhereItWasDrawnInto) {
     // Colours underneath, so that a wrongly blended pixel would show.
-    std::vector<Color4B> ramp;
-    for (int i = 0; i < 16; ++i) {
-        ramp.push_back(Color4B{uint8_t(i * 16), uint8_t(255 - i * 16), 90, 255});
-    }
-    RefPtr<Texture2D> under = makeTexture(4, 4, ramp);
-    under->setAntiAliasTexParameters();
-    Sprite* background = Sprite::createWithTexture(under.get());
-    background->setAnchorPoint(Vec2(0, 0));
-    background->setScale(kSize / 4.0f);
-    scene->addChild(background, -1);
+    addRampBackground(scene, kSize);
 
     RefPtr<RenderTexture> canvas(RenderTexture::create(40, 30));
     ASSERT_TRUE(canvas);

@@ -24,16 +24,7 @@ protected:
         start(scene.get());
         // Something other than one colour underneath, so that a blend of a wrongly sampled
         // border texel would show.
-        std::vector<Color4B> ramp;
-        for (int i = 0; i < 16; ++i) {
-            ramp.push_back(Color4B{uint8_t(i * 16), uint8_t(255 - i * 16), 90, 255});
-        }
-        RefPtr<Texture2D> under = makeTexture(4, 4, ramp);
-        under->setAntiAliasTexParameters();
-        Sprite* background = Sprite::createWithTexture(under.get());
-        background->setAnchorPoint(Vec2(0, 0));
-        background->setScale(kFrame / 4.0f);
-        scene->addChild(background, -1);
+        addRampBackground(scene.get(), kFrame);
     }
 
     // 20 x 14 texels, soft colours and alpha (premultiplied) in x 3..8, y 5..10, transparent
