@@ -64,20 +64,40 @@ protected:
         Director::getInstance()->getOpenGLView()->setDesignResolutionSize(kWidth, kHeight);
     }
 
+    // A scene of one colour, run with screen drawing on into a frame buffer of the surface's
+    // size (the phone's surface stands in here); nullptr when that buffer cannot be made.
+    LayerColor* runColourOnScreen() {
+        screen = FrameBuffer::create(kWidth, kHeight);
+        if (!screen) {
+            return nullptr;
+        }
+        Director* director = Director::getInstance();
+        director->setScreenFramebuffer(screen->getName());
+        director->setScreenDrawingEnabled(true);
+        Scene* scene = Scene::create();
+        LayerColor* backdrop = LayerColor::create({0, 128, 0, 255});
+        scene->addChild(backdrop);
+        director->runWithScene(scene);
+        return backdrop;
+    }
+
     void TearDown() override {
         Director* director = Director::getInstance();
+        director->setScreenFramebuffer(0);
         director->reset();
         director->mainLoop(0.0f);
         director->setScreenDrawingEnabled(true);
         application.reset();
         platform.reset();
         QuadRenderer::getInstance().invalidateStateCache();
+        screen.reset();
         context.reset();
     }
 
     AutoreleasePool pool;
     std::unique_ptr<HeadlessGLContext> context;
     std::unique_ptr<AndroidPlatform> platform;
+    std::unique_ptr<FrameBuffer> screen;
     Log log;
     std::unique_ptr<RecordingApplication> application;
 };
@@ -229,14 +249,8 @@ TEST_F(AndroidPlatformTest, RenderTextureKeepsItsPixelsAcrossPauseAndANewContext
 TEST_F(AndroidPlatformTest, OnlyFramesThatCanDifferAreRenderedAndIdleStepsKeepTheTime) {
     surfaceCreated();
     Director* director = Director::getInstance();
-    std::unique_ptr<FrameBuffer> screen = FrameBuffer::create(kWidth, kHeight);
-    ASSERT_TRUE(screen);
-    director->setScreenFramebuffer(screen->getName());
-    director->setScreenDrawingEnabled(true);
-    Scene* scene = Scene::create();
-    LayerColor* backdrop = LayerColor::create({0, 128, 0, 255});
-    scene->addChild(backdrop);
-    director->runWithScene(scene);
+    LayerColor* backdrop = runColourOnScreen();
+    ASSERT_TRUE(backdrop);
 
     // The host: acts on each answer as FramePacer does, on a clock in seconds, and notes
     // "render" (with whether anything was drawn), "idle" (likewise) or "wait".
@@ -335,8 +349,6 @@ TEST_F(AndroidPlatformTest, OnlyFramesThatCanDifferAreRenderedAndIdleStepsKeepTh
     now += 0.3;
     EXPECT_GT(platform->onDrawFrame(now), 0) << "the timer still to come";
     EXPECT_TRUE(director->didDrawLastFrame());
-
-    director->setScreenFramebuffer(0);
 }
 
 // Off-screen work that asks for a step of its own between steps (the photo's canvas) is done in
@@ -346,13 +358,9 @@ TEST_F(AndroidPlatformTest, OnlyFramesThatCanDifferAreRenderedAndIdleStepsKeepTh
 TEST_F(AndroidPlatformTest, OffScreenWorkGetsAnIdleStepAndTheNextFrameDraws) {
     surfaceCreated();
     Director* director = Director::getInstance();
-    std::unique_ptr<FrameBuffer> screen = FrameBuffer::create(kWidth, kHeight);
-    ASSERT_TRUE(screen);
-    director->setScreenFramebuffer(screen->getName());
-    director->setScreenDrawingEnabled(true);
-    Scene* scene = Scene::create();
-    scene->addChild(LayerColor::create({0, 128, 0, 255}));
-    director->runWithScene(scene);
+    LayerColor* backdrop = runColourOnScreen();
+    ASSERT_TRUE(backdrop);
+    Node* scene = backdrop->getParent();
     RefPtr<RenderTexture> canvas(RenderTexture::create(8, 8));
     ASSERT_TRUE(canvas);
 
@@ -416,8 +424,6 @@ TEST_F(AndroidPlatformTest, OffScreenWorkGetsAnIdleStepAndTheNextFrameDraws) {
     EXPECT_EQ((std::vector<int>{image->getData()[0], image->getData()[1], image->getData()[3]}),
               (std::vector<int>{255, 0, 255}))
         << "the work drew into its canvas";
-
-    director->setScreenFramebuffer(0);
 }
 
 }  // namespace

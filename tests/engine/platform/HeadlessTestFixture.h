@@ -10,7 +10,9 @@
 #include "engine/base/RefPtr.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
+#include "engine/io/Image.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/render/QuadRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -92,6 +94,22 @@ protected:
         background->setAnchorPoint(Vec2(0, 0));
         background->setScale(size / 4.0f);
         scene->addChild(background, -1);
+    }
+
+    // The frame drawn with the engine's culling on or off, and the batches sent for it.
+    std::vector<uint8_t> frameWithCulling(bool culling,
+                                          std::vector<CapturedBatch>* batches = nullptr) {
+        QuadRenderer& renderer = QuadRenderer::getInstance();
+        renderer.setCullingEnabled(culling);
+        renderer.setCapture(batches);
+        platform->requestDraw();
+        platform->step();
+        renderer.setCapture(nullptr);
+        renderer.setCullingEnabled(true);
+        Image* image = platform->readScreen();
+        return image ? std::vector<uint8_t>(image->getData(),
+                                            image->getData() + image->getDataLength())
+                     : std::vector<uint8_t>();
     }
 
     AutoreleasePool pool;

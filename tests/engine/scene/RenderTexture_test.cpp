@@ -351,17 +351,6 @@ TEST_F(RenderTextureTest, ACanvasIsDrawnOnlyWhereItWasDrawnInto) {
     EXPECT_EQ(texture->getVisibleRect(), Rect(8, 5, 10, 7));
     EXPECT_EQ(inner->getTexture()->getVisibleRect(), Rect(0, 0, 40, 30));
 
-    const auto frame = [&](bool culling, std::vector<CapturedBatch>* batches) {
-        QuadRenderer& renderer = QuadRenderer::getInstance();
-        renderer.setCullingEnabled(culling);
-        renderer.setCapture(batches);
-        platform->requestDraw();
-        platform->step();
-        renderer.setCapture(nullptr);
-        renderer.setCullingEnabled(true);
-        Image* image = platform->readScreen();
-        return std::vector<uint8_t>(image->getData(), image->getData() + image->getDataLength());
-    };
     struct Placement {
         const char* name;
         float scale;
@@ -383,8 +372,8 @@ TEST_F(RenderTextureTest, ACanvasIsDrawnOnlyWhereItWasDrawnInto) {
         canvas->setRotation(p.rotation);
         canvas->getSprite()->setFlippedX(p.flipX);
         std::vector<CapturedBatch> batches;
-        const std::vector<uint8_t> part = frame(true, &batches);
-        const std::vector<uint8_t> whole = frame(false, nullptr);
+        const std::vector<uint8_t> part = frameWithCulling(true, &batches);
+        const std::vector<uint8_t> whole = frameWithCulling(false);
         EXPECT_EQ(part, whole);
         bool scissored = false;
         for (const CapturedBatch& batch : batches) {

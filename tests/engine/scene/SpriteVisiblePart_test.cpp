@@ -45,21 +45,6 @@ protected:
         return texture;
     }
 
-    // The frame drawn with the engine's culling on or off, and the batches sent for it.
-    std::vector<uint8_t> frame(bool culling, std::vector<CapturedBatch>* batches = nullptr) {
-        QuadRenderer& renderer = QuadRenderer::getInstance();
-        renderer.setCullingEnabled(culling);
-        renderer.setCapture(batches);
-        platform->requestDraw();
-        platform->step();
-        renderer.setCapture(nullptr);
-        renderer.setCullingEnabled(true);
-        Image* image = platform->readScreen();
-        return image ? std::vector<uint8_t>(image->getData(),
-                                            image->getData() + image->getDataLength())
-                     : std::vector<uint8_t>();
-    }
-
     static int differingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
         int count = 0;
         for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
@@ -103,7 +88,7 @@ TEST_F(SpriteVisiblePartTest, DrawsTheSamePixelsAsTheWholeQuadWhereverItLands) {
     };
     RefPtr<Texture2D> texture = bordered();
     EXPECT_EQ(texture->getVisibleRect(), Rect(2, 4, 8, 8));
-    const std::vector<uint8_t> empty = frame(true);
+    const std::vector<uint8_t> empty = frameWithCulling(true);
     for (const PlacementCase& c : cases) {
         SCOPED_TRACE(c.name);
         Sprite* sprite = c.rect.size.width > 0 ? Sprite::createWithTexture(texture.get(), c.rect)
@@ -120,8 +105,8 @@ TEST_F(SpriteVisiblePartTest, DrawsTheSamePixelsAsTheWholeQuadWhereverItLands) {
         EXPECT_EQ(sprite->getContentSize(), size);
 
         std::vector<CapturedBatch> batches;
-        const std::vector<uint8_t> trimmed = frame(true, &batches);
-        const std::vector<uint8_t> whole = frame(false);
+        const std::vector<uint8_t> trimmed = frameWithCulling(true, &batches);
+        const std::vector<uint8_t> whole = frameWithCulling(false);
         ASSERT_FALSE(whole.empty());
         EXPECT_EQ(differingPixels(trimmed, whole), 0);
         const CapturedBatch* drawn = nullptr;
@@ -164,7 +149,7 @@ TEST_F(SpriteVisiblePartTest, PicturesWithNothingToTrimOrNothingToShow) {
          linear(makeTexture(6, 4, std::vector<Color4B>(24, {90, 40, 10, 128}))), Rect(0, 0, 6, 4),
          Expect::Whole},
     };
-    const std::vector<uint8_t> empty = frame(true);
+    const std::vector<uint8_t> empty = frameWithCulling(true);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.texture->getVisibleRect(), c.visible);
@@ -175,8 +160,8 @@ TEST_F(SpriteVisiblePartTest, PicturesWithNothingToTrimOrNothingToShow) {
         EXPECT_EQ(sprite->getContentSize(), Size(6, 4));
         EXPECT_EQ(sprite->getBoundingBox().size, Size(21, 14));
         std::vector<CapturedBatch> batches;
-        const std::vector<uint8_t> trimmed = frame(true, &batches);
-        EXPECT_EQ(differingPixels(trimmed, frame(false)), 0);
+        const std::vector<uint8_t> trimmed = frameWithCulling(true, &batches);
+        EXPECT_EQ(differingPixels(trimmed, frameWithCulling(false)), 0);
         bool drawn = false;
         for (const CapturedBatch& batch : batches) {
             if (batch.texture == c.texture->getName()) {
