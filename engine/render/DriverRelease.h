@@ -7,9 +7,10 @@ namespace engine {
 // used until those scenes are reused for newer work; a screen that has gone thus stays
 // resident, its pictures and canvases megabytes of them, until the next screen has drawn a
 // few frames, and an idle screen draws nothing. A few clears of a private 1 x 1 frame buffer,
-// each flushed, reuse those scenes. Changes no pixel of any other frame buffer; the bound frame buffer, the scissor
-// test and the clear colour are as they were. Costs two tiny clears: for screen changes and
-// the like, not for every frame.
+// each flushed, reuse those scenes (eight: more than two are queued when the rasteriser falls
+// behind). Changes no pixel of any other frame buffer; the bound frame buffer and texture, the
+// scissor test and the clear colour are as they were. Costs eight tiny clears: for screen
+// changes and the like, not for every frame.
 void releaseDeletedGLObjects();
 
 }  // namespace engine
