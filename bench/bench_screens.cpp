@@ -771,7 +771,9 @@ private:
         std::error_code error;
         for (const auto& entry :
              std::filesystem::recursive_directory_iterator(m_work / "album", error)) {
-            if (entry.path().extension() == ".jpg") {
+            // Not the writer's temporary (".photo-....jpg"), which is renamed once written.
+            if (entry.path().extension() == ".jpg" &&
+                entry.path().filename().string().front() != '.') {
                 return entry.path().string();
             }
         }
@@ -832,6 +834,7 @@ private:
         watcher.join();
         times.onDisk = foundMs;
         director->setDrawsOnlyChangedFrames(false);
+        BackgroundWork::waitUntilIdle();
         std::filesystem::remove_all(m_work / "album");
         wait(ShowUILayer::PHOTO_LOCK_SECONDS + 0.1);
         return times;

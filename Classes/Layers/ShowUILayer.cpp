@@ -29,6 +29,8 @@ namespace {
 constexpr int kMenuZ = 0;
 constexpr int kDialogZ = 9999;
 constexpr const char* kUnlockKey = "unlockCamera";
+// The photo is drawn in this many bands of its height (see photoCanvas).
+constexpr int kPhotoBands = 4;
 
 struct ColorButton {
     int tag;
@@ -329,17 +331,14 @@ void ShowUILayer::capturePhoto() {
         m_saveWhenRead = false;
         return;
     }
-    // Hidden, scaled, drawn and restored within this step: the player sees none of it.
+    // Hidden, scaled, drawn and restored within this step: the player sees none of it. Each
+    // band is read back at once, so the rasteriser works on the photo alone (this step draws
+    // no screen, see takePhoto); the image comes back upright.
     setVisible(false);
     show->scalePeople(true);
-    canvas->beginWithClear(0, 0, 0, 0);
-    show->visit();
-    canvas->end();
+    m_photo = canvas->drawInBands(show, static_cast<int>(getContentSize().height));
     show->scalePeople(false);
     setVisible(true);
-    // Read back at once, so the rasteriser works on the photo alone (this step draws no screen,
-    // see takePhoto). readImage() reads the canvas back upright.
-    m_photo = canvas->readImage();
     if (m_saveWhenRead) {
         m_saveWhenRead = false;
         savePhoto();
@@ -348,8 +347,10 @@ void ShowUILayer::capturePhoto() {
 
 engine::RenderTexture* ShowUILayer::photoCanvas() {
     const engine::Size& size = getContentSize();
+    // A band of the photo: with the whole screen's height, the canvas and the image read
+    // from it would be two screens' worth of pixels at once, at the play-through's peak.
     const int width = static_cast<int>(size.width);
-    const int height = static_cast<int>(size.height);
+    const int height = (static_cast<int>(size.height) + kPhotoBands - 1) / kPhotoBands;
     if (m_photoCanvas && m_photoCanvas->getPixelsWide() == width &&
         m_photoCanvas->getPixelsHigh() == height) {
         return m_photoCanvas.get();

@@ -94,8 +94,8 @@ private:
     ShowLayer* showLayer() const;
     void openHomeDialog();
     void takePhoto();
-    // The canvas photos are drawn into, made on the first photo and kept for the next ones
-    // until the player leaves for the home menu.
+    // The canvas photos are drawn into, a band of the screen's height at a time; made on the
+    // first photo and kept for the next ones until the player leaves for the home menu.
     engine::RenderTexture* photoCanvas();
     // Draws the photo asked for and reads it back (once), then saves it if the permission came
     // meanwhile. Nothing without a photo asked for.

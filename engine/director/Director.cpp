@@ -23,6 +23,7 @@
 #include "engine/render/GLCheck.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/QuadRenderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
@@ -333,9 +334,13 @@ void Director::mainLoop(float dt) {
     m_quadsLastFrame = renderer.getQuadsThisFrame();
     renderer.endFrame();
     AutoreleasePool::current().clear();
+    Texture2D::detachIdleTargets();
     if (m_screenLeft) {
         m_screenLeft = false;
+        takeDeletedGLObjectsRelease();
         releaseWhatScreensLeft();
+    } else if (takeDeletedGLObjectsRelease()) {
+        releaseDeletedGLObjects();
     }
 }
 

@@ -14,7 +14,20 @@ namespace {
 // busy cores); eight tiny clears cost next to nothing.
 constexpr int kScenes = 8;
 
+// GL runs on the engine thread alone; so do these.
+bool g_releaseAsked = false;
+
 }  // namespace
+
+void releaseDeletedGLObjectsAfterStep() {
+    g_releaseAsked = true;
+}
+
+bool takeDeletedGLObjectsRelease() {
+    const bool asked = g_releaseAsked;
+    g_releaseAsked = false;
+    return asked;
+}
 
 void releaseDeletedGLObjects() {
     GLint previousFramebuffer = 0;

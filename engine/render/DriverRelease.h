@@ -13,4 +13,11 @@ namespace engine {
 // changes and the like, not for every frame.
 void releaseDeletedGLObjects();
 
+// For code that deletes megabytes while a screen goes on (a canvas letting go of its drawn
+// texture): asks for releaseDeletedGLObjects() once the current frame step has drawn, since an
+// idle screen may draw nothing for a long time. The director takes the request
+// (takeDeletedGLObjectsRelease, which also forgets it) at the end of each step.
+void releaseDeletedGLObjectsAfterStep();
+bool takeDeletedGLObjectsRelease();
+
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/render/FrameBuffer.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/io/Image.h"
 #include "engine/render/GLCheck.h"
@@ -135,28 +137,40 @@ void FrameBuffer::clear(const Color4F& color) {
 }
 
 RefPtr<Image> FrameBuffer::readImage() {
-    if (!m_fbo) {
-        ENGINE_LOG_ERROR(kTag, "readImage: the frame buffer was not made");
-        return nullptr;
-    }
-    QuadRenderer::getInstance().flush();
-    m_texture->attachTarget();
     // Read straight into the buffer the image keeps: a canvas the size of a screen is several
     // megabytes, and fresh memory costs a page fault per 4 KiB, more than the read itself.
     std::vector<uint8_t> pixels(static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * 4);
-    {
-        ScopedFramebufferBinding binding(m_fbo);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    if (!readRows(m_height, pixels.data())) {
+        return nullptr;
     }
     RefPtr<Image> image = makeRef<Image>();
     if (!image->initWithRawData(std::move(pixels), m_width, m_height, true)) {
         return nullptr;
     }
-    // GL's row 0 is the bottom row; images run top row first.
-    image->flipVertically();
-    ENGINE_CHECK_GL_ERROR_DEBUG();
     return image;
+}
+
+bool FrameBuffer::readRows(int rows, uint8_t* upright) {
+    if (!m_fbo) {
+        ENGINE_LOG_ERROR(kTag, "cannot read back: the frame buffer was not made");
+        return false;
+    }
+    rows = std::clamp(rows, 0, m_height);
+    QuadRenderer::getInstance().flush();
+    m_texture->attachTarget();
+    {
+        ScopedFramebufferBinding binding(m_fbo);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, m_width, rows, GL_RGBA, GL_UNSIGNED_BYTE, upright);
+    }
+    // GL's row 0 is the bottom row; images run top row first.
+    const size_t stride = static_cast<size_t>(m_width) * 4;
+    for (int top = 0, bottom = rows - 1; top < bottom; ++top, --bottom) {
+        std::swap_ranges(upright + top * stride, upright + (top + 1) * stride,
+                         upright + bottom * stride);
+    }
+    ENGINE_CHECK_GL_ERROR_DEBUG();
+    return true;
 }
 
 void FrameBuffer::setSampledThroughCopy(bool enabled) {

@@ -43,6 +43,9 @@ public:
     // Reads the pixels back as an upright image (top row first), flagged premultiplied, held
     // by the returned RefPtr alone. Null on failure.
     RefPtr<Image> readImage();
+    // Reads the bottom `rows` rows (1..h) back upright into `upright` (rows × w × 4 bytes, top
+    // row first), premultiplied. False, with a log line, when the frame buffer was not made.
+    bool readRows(int rows, uint8_t* upright);
     // After a context loss: makes the texture and the FBO again, cleared to transparent.
     bool recreate();
     // Draws through the renderer then sample a copy of the texture, made again after each

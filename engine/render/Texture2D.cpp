@@ -1,8 +1,11 @@
 #include "engine/render/Texture2D.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/io/Image.h"
 #include "engine/render/DrawInputSerial.h"
+#include "engine/render/DriverRelease.h"
 #include "engine/render/GLCheck.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/QuadRenderer.h"
@@ -17,6 +20,8 @@ constexpr const char* kTag = "Texture2D";
 // Textures are made and deleted on the engine's thread alone.
 size_t g_liveBytes = 0;
 size_t g_liveCopyBytes = 0;
+// Every texture marked as a render target, for detachIdleTargets().
+std::vector<Texture2D*> g_targets;
 
 // Replaces what one object counts in a total.
 void recount(size_t& total, size_t& counted, size_t bytes) {
@@ -47,6 +52,9 @@ void Texture2D::premultiply(std::vector<uint8_t>& rgba) {
 }
 
 Texture2D::~Texture2D() {
+    if (m_targetFramebuffer) {
+        g_targets.erase(std::find(g_targets.begin(), g_targets.end(), this));
+    }
     deleteName();
 }
 
@@ -174,6 +182,12 @@ void Texture2D::applyFilter() {
 
 void Texture2D::setRenderTarget(GLuint framebuffer) {
     noteDrawInputChanged();
+    const auto registered = std::find(g_targets.begin(), g_targets.end(), this);
+    if (framebuffer && registered == g_targets.end()) {
+        g_targets.push_back(this);
+    } else if (!framebuffer && registered != g_targets.end()) {
+        g_targets.erase(registered);
+    }
     // The frame buffer that let go of this texture is deleted or re-made with its colour.
     m_targetDetached = false;
     m_targetFramebuffer = framebuffer;
@@ -218,32 +232,52 @@ void Texture2D::targetChanged() {
     m_changeFrame = QuadRenderer::getInstance().getFrameSerial();
 }
 
+bool Texture2D::idleLongEnough() const {
+    return m_targetDrawDepth == 0 &&
+           QuadRenderer::getInstance().getFrameSerial() - m_changeFrame >= kIdleFramesBeforeDetach;
+}
+
+void Texture2D::detachTarget() {
+    // Unchanged for a while: the copy alone holds the pixels from now on. The frame buffer
+    // lets go of the drawn texture before it is deleted.
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_targetFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glDeleteTextures(1, &m_name);
+    m_name = m_copyName;
+    m_copyName = 0;
+    m_copyFresh = false;
+    g_liveBytes -= m_countedBytes;
+    m_countedBytes = m_countedCopyBytes;
+    g_liveCopyBytes -= m_countedCopyBytes;
+    m_countedCopyBytes = 0;
+    m_targetDetached = true;
+    // The rasteriser keeps the drawn texture until its recent scenes are reused.
+    releaseDeletedGLObjectsAfterStep();
+    ENGINE_CHECK_GL_ERROR_DEBUG();
+}
+
+void Texture2D::detachIdleTargets() {
+    const unsigned int generation = GLContext::generation();
+    for (Texture2D* texture : g_targets) {
+        if (texture->m_name && texture->m_generation == generation && !texture->m_targetDetached &&
+            texture->m_copyFresh && texture->m_copyGeneration == generation &&
+            texture->idleLongEnough()) {
+            texture->detachTarget();
+        }
+    }
+}
+
 GLuint Texture2D::getNameForSampling() {
     const unsigned int generation = GLContext::generation();
     if (!m_targetFramebuffer || !m_name || m_generation != generation || m_targetDetached) {
         return m_name;
     }
     if (m_copyFresh && m_copyGeneration == generation) {
-        if (m_targetDrawDepth == 0 &&
-            QuadRenderer::getInstance().getFrameSerial() - m_changeFrame >=
-                kIdleFramesBeforeDetach) {
-            // Unchanged for a while: the copy alone holds the pixels from now on. The frame
-            // buffer lets go of the drawn texture before it is deleted.
-            GLint previous = 0;
-            glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-            glBindFramebuffer(GL_FRAMEBUFFER, m_targetFramebuffer);
-            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-            glDeleteTextures(1, &m_name);
-            m_name = m_copyName;
-            m_copyName = 0;
-            m_copyFresh = false;
-            g_liveBytes -= m_countedBytes;
-            m_countedBytes = m_countedCopyBytes;
-            g_liveCopyBytes -= m_countedCopyBytes;
-            m_countedCopyBytes = 0;
-            m_targetDetached = true;
-            ENGINE_CHECK_GL_ERROR_DEBUG();
+        if (idleLongEnough()) {
+            detachTarget();
             return m_name;
         }
         return m_copyName;

@@ -53,6 +53,9 @@ public:
     // a new copy. So a canvas that is not being drawn on takes one texture's memory, not two.
     GLuint getNameForSampling();
     static constexpr unsigned long kIdleFramesBeforeDetach = 6;
+    // The same for every render target whose fresh copy has not been sampled since: an idle
+    // screen draws nothing that would sample it. The director calls it after each step.
+    static void detachIdleTargets();
     // Marks this texture as the colour of `framebuffer` (0: no longer a render target).
     void setRenderTarget(GLuint framebuffer);
     // Gives the frame buffer its colour back if the texture let go of it; the frame buffer
@@ -108,6 +111,10 @@ private:
     bool upload(const uint8_t* premultipliedRgba, int width, int height);
     void applyFilter();
     void deleteName();
+    // Render targets: unchanged and not being drawn into for kIdleFramesBeforeDetach frames;
+    // detachTarget() lets the drawn texture go (see getNameForSampling).
+    bool idleLongEnough() const;
+    void detachTarget();
 
     GLuint m_name = 0;
     unsigned int m_generation = 0;

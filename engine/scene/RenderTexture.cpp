@@ -205,6 +205,35 @@ RefPtr<Image> RenderTexture::readImage() {
     return m_frameBuffer->readImage();
 }
 
+RefPtr<Image> RenderTexture::drawInBands(Node* node, int height) {
+    if (!node || height <= 0 || !makeCanvas(false)) {
+        ENGINE_LOG_ERROR("RenderTexture", "cannot draw a picture %d pixels high in bands", height);
+        return nullptr;
+    }
+    QuadRenderer& renderer = QuadRenderer::getInstance();
+    const size_t stride = static_cast<size_t>(m_width) * 4;
+    std::vector<uint8_t> pixels(stride * static_cast<size_t>(height));
+    // Bottom band first; band k holds the picture's rows k * m_height and up (GL's y up).
+    for (int bottom = 0; bottom < height; bottom += m_height) {
+        beginWithClear(0, 0, 0, 0);
+        renderer.setProjection(
+            Mat4::orthographic(0, float(m_width), float(bottom), float(bottom + m_height)));
+        node->visit();
+        end();
+        const int rows = std::min(m_height, height - bottom);
+        // Upright, the band's top row is the picture's row height - bottom - rows.
+        if (!m_frameBuffer->readRows(rows,
+                                     pixels.data() + stride * size_t(height - bottom - rows))) {
+            return nullptr;
+        }
+    }
+    RefPtr<Image> image = makeRef<Image>();
+    if (!image->initWithRawData(std::move(pixels), m_width, height, true)) {
+        return nullptr;
+    }
+    return image;
+}
+
 bool RenderTexture::saveToFile(const std::string& path, bool isToRGB) {
     FileUtils& files = FileUtils::getInstance();
     std::string fullPath = path;

@@ -71,6 +71,13 @@ public:
     // An upright image of the canvas (top row first), premultiplied, held by the returned
     // RefPtr alone; transparent for a canvas not made yet. Null when it cannot be read back.
     RefPtr<Image> readImage();
+    // Draws `node` (its visit()) as a canvas as wide as this one and `height` pixels high would
+    // hold it, one band of this canvas's height at a time, and returns that canvas's upright
+    // image: each band is cleared to transparent, drawn with the projection of its rows and
+    // read back into them. So a tall picture costs one band of GPU memory besides the image.
+    // Leaves this canvas holding the last band. Null when the canvas cannot be made or read
+    // back, or the height is not positive.
+    RefPtr<Image> drawInBands(Node* node, int height);
     // A full path, or a name in the writable folder; PNG or JPEG by extension.
     bool saveToFile(const std::string& path, bool isToRGB = true);
 

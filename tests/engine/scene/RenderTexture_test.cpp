@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/director/Director.h"
 #include "engine/io/Image.h"
 #include "engine/platform/HeadlessTestFixture.h"
 #include "engine/render/BlendFunc.h"
@@ -11,6 +13,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
+#include "support/FailureListener.h"
 #include "support/Scratch.h"
 
 namespace engine {
@@ -278,6 +281,81 @@ TEST_F(RenderTextureTest, AnIdleCanvasKeepsOneTextureAndItsPixels) {
     platform->step();
     EXPECT_EQ(imagePixel(platform->readScreen(), 1, 1), kGreen);
     EXPECT_EQ(imagePixel(canvas->readImage().get(), 6, 1), kGreen);
+}
+
+// An idle screen draws nothing, so nothing samples its canvases: they let go of their drawn
+// texture all the same, after the same number of steps.
+TEST_F(RenderTextureTest, ACanvasLetsGoOfItsDrawnTextureWhileNoFrameIsDrawn) {
+    RefPtr<RenderTexture> canvas(RenderTexture::create(8, 8));
+    ASSERT_TRUE(canvas);
+    canvas->setPosition(4, kSize - 4);
+    scene->addChild(canvas.get());
+    Texture2D* texture = canvas->getTexture();
+    canvas->begin();
+    block(kRed, 0, 0, 8, 8)->visit();
+    canvas->end();
+    platform->requestDraw();
+    platform->step();
+    const size_t withCopy = Texture2D::getLiveBytes();
+
+    platform->setDrawEveryFrame(false);
+    platform->step();
+    EXPECT_FALSE(texture->isTargetDetached());
+    for (unsigned long i = 1; i < Texture2D::kIdleFramesBeforeDetach; ++i) {
+        platform->step();
+        ASSERT_FALSE(Director::getInstance()->didDrawLastFrame());
+    }
+    ASSERT_TRUE(texture->isTargetDetached());
+    EXPECT_EQ(Texture2D::getLiveBytes(), withCopy - texture->getMemoryBytes());
+    platform->requestDraw();
+    platform->step();
+    EXPECT_EQ(imagePixel(platform->readScreen(), 1, 1), kRed);
+}
+
+// A picture drawn band by band is the picture drawn at once, pixel for pixel: a magnified,
+// filtered sprite at a fractional place across band edges, a last band cut short, and a
+// nested canvas that is drawn only where it was drawn into.
+TEST_F(RenderTextureTest, APictureDrawnInBandsIsThePictureDrawnAtOnce) {
+    constexpr int kWide = 40, kHigh = 101;
+    RefPtr<Node> picture(Node::create());
+    RefPtr<Sprite> ramp(Sprite::createWithTexture(makeQuadrantTexture().get()));
+    ramp->setAnchorPoint(Vec2(0, 0));
+    ramp->setScale(9.37f, 21.61f);
+    ramp->setPosition(1.3f, 7.45f);
+    picture->addChild(ramp.get());
+    RefPtr<RenderTexture> drawing(RenderTexture::create(kWide, kHigh));
+    ASSERT_TRUE(drawing);
+    drawing->setPosition(kWide / 2.0f, kHigh / 2.0f);
+    drawing->begin();
+    block(Color4B{0, 0, 200, 200}, 5, 20, 30, 9)->visit();
+    block(kGreen, 12.5f, 70.25f, 3, 3)->visit();
+    drawing->end();
+    picture->addChild(drawing.get());
+
+    RefPtr<RenderTexture> whole(RenderTexture::create(kWide, kHigh));
+    ASSERT_TRUE(whole);
+    whole->beginWithClear(0, 0, 0, 0);
+    picture->visit();
+    whole->end();
+    RefPtr<Image> expected = whole->readImage();
+    ASSERT_TRUE(expected);
+
+    for (const int bandRows : {25, 34, 101, 150}) {
+        SCOPED_TRACE(bandRows);
+        RefPtr<RenderTexture> band(RenderTexture::create(kWide, bandRows));
+        ASSERT_TRUE(band);
+        RefPtr<Image> image = band->drawInBands(picture.get(), kHigh);
+        ASSERT_TRUE(image);
+        ASSERT_EQ(image->getWidth(), kWide);
+        ASSERT_EQ(image->getHeight(), kHigh);
+        EXPECT_TRUE(std::equal(image->getData(), image->getData() + image->getDataLength(),
+                               expected->getData()));
+    }
+    testsupport::ExpectedErrors errors({"cannot draw a picture 0 pixels high in bands",
+                                        "cannot draw a picture 101 pixels high in bands"});
+    RefPtr<RenderTexture> band(RenderTexture::create(kWide, 25));
+    EXPECT_FALSE(band->drawInBands(picture.get(), 0));
+    EXPECT_FALSE(band->drawInBands(nullptr, kHigh));
 }
 
 TEST_F(RenderTextureTest, OnlyACanvasThatMayHoldSomethingIsDrawn) {

@@ -252,7 +252,8 @@ TEST_F(ShowTest, PhotoCanvasStaysForTheNextPhotoAndGoesWithTheScreen) {
     ShowLayer* show = enterShow();
     ShowUILayer* overlay = show->getUILayer();
     DesktopServices::getInstance()->setDenyPermissions(true);
-    const size_t canvasBytes = size_t(768) * 1024 * 4;
+    // The photo's canvas: a band of a quarter of the screen's height.
+    const size_t canvasBytes = size_t(768) * (1024 / 4) * 4;
     const auto strokeIn = [](const engine::Image* photo) {
         const engine::Color4B c = pixel(photo, {300, 400});
         return c.r > 200 && c.g < 60 && c.b < 60;
