@@ -58,6 +58,40 @@ bool Image::initWithImageFile(const std::string& path) {
     return decode(data.data(), data.size(), fullPath);
 }
 
+bool Image::decodeFileInBands(const std::string& path, int bandRows,
+                              imagecodec::BandReceiver& receiver) {
+    FileUtils& files = FileUtils::getInstance();
+    std::string fullPath = files.fullPathForFilename(path);
+    if (fullPath.empty()) {
+        return false;  // the lookup has logged it
+    }
+    std::vector<uint8_t> data = files.getDataFromFile(fullPath);
+    std::string error;
+    switch (detectFormat(data.data(), data.size())) {
+        case Format::Png:
+            error = imagecodec::decodePngInBands(data.data(), data.size(), bandRows, receiver);
+            break;
+        case Format::Jpeg: {
+            imagecodec::Decoded decoded;
+            error = imagecodec::decodeJpeg(data.data(), data.size(), decoded);
+            if (error.empty()) {
+                error = imagecodec::deliverInBands(decoded, bandRows, receiver);
+            }
+            break;
+        }
+        case Format::Unknown:
+            error = data.empty() ? "no data" : "neither PNG nor JPEG";
+            break;
+    }
+    if (error.empty()) {
+        return true;
+    }
+    if (error != imagecodec::kRefusedByReceiver) {
+        ENGINE_LOG_ERROR(kTag, "Cannot decode \"%s\": %s", fullPath.c_str(), error.c_str());
+    }
+    return false;
+}
+
 bool Image::initWithImageData(const uint8_t* data, size_t size) {
     clear();
     return decode(data, size, "image data in memory");

@@ -11,7 +11,8 @@ namespace engine {
 
 namespace imagecodec {
 struct Decoded;
-}
+class BandReceiver;
+}  // namespace imagecodec
 
 // An RGBA8 picture in memory, top row first. Decodes PNG (any colour type, alpha kept straight
 // as stored) and JPEG (alpha 255); encodes both. A corrupt or truncated file makes the init
@@ -28,6 +29,11 @@ public:
     bool initWithImageFile(const std::string& path);
     // PNG or JPEG, told apart by the signature.
     bool initWithImageData(const uint8_t* data, size_t size);
+    // Decodes the file as initWithImageFile does, handing the picture to `receiver` in bands
+    // of `bandRows` rows (imagecodec::decodePngInBands; a JPEG is decoded whole first). False,
+    // with the same log line, when the file cannot be found or decoded.
+    static bool decodeFileInBands(const std::string& path, int bandRows,
+                                  imagecodec::BandReceiver& receiver);
     // Copies width * height * 4 bytes.
     bool initWithRawData(const uint8_t* rgba, int width, int height, bool premultiplied = false);
     // Takes the pixels over; they must be exactly width * height * 4 bytes (else false, and

@@ -30,6 +30,29 @@ struct Decoded {
 // Each returns "" on success, else what is wrong (for the caller's log line).
 std::string decodePng(const uint8_t* data, size_t size, Decoded& out);
 std::string decodeJpeg(const uint8_t* data, size_t size, Decoded& out);
+
+constexpr const char* kRefusedByReceiver = "refused by its receiver";
+
+// Takes a decoded picture band by band, top band first.
+class BandReceiver {
+public:
+    virtual ~BandReceiver() = default;
+    // The picture's size, before any band. False stops the decode, which then fails with
+    // kRefusedByReceiver (the receiver says why).
+    virtual bool begin(int width, int height) = 0;
+    // `rows` rows of RGBA (straight alpha as stored, top row first) from picture row
+    // `firstRow` on; the receiver may change them in place.
+    virtual void band(uint8_t* rgba, int firstRow, int rows) = 0;
+};
+
+// What decodePng gives, handed over in bands of `bandRows` rows (at least 1) through one
+// band-sized buffer, so that a large picture is never in memory whole. The desktop's libpng
+// reads row by row; an interlaced file, and the browser's decoder, decode the whole picture
+// first. A decode can fail after bands were delivered. "" on success, as above.
+std::string decodePngInBands(const uint8_t* data, size_t size, int bandRows,
+                             BandReceiver& receiver);
+// Hands a whole decoded picture over in bands, for decoders that cannot stream.
+std::string deliverInBands(Decoded& decoded, int bandRows, BandReceiver& receiver);
 // `pixels` holds width * height pixels of `channels` bytes (3: RGB, 4: RGBA with straight alpha).
 std::string encodePng(const uint8_t* pixels, int width, int height, int channels,
                       std::vector<uint8_t>& out);

@@ -100,7 +100,52 @@ void jpegEmitMessage(j_common_ptr info, int level) {
 
 }  // namespace
 
-std::string decodePng(const uint8_t* data, size_t size, Decoded& out) {
+namespace {
+
+// Reads the header and sets libpng's transforms so that rows come out as 8-bit RGBA with
+// straight alpha, values as stored (no gamma change). Returns the number of interlace passes.
+// Errors long-jump through png_error.
+int readPngHeader(png_structp png, png_infop info, png_uint_32& width, png_uint_32& height) {
+    png_set_user_limits(png, kMaxSide, kMaxSide);
+    png_read_info(png, info);
+    width = png_get_image_width(png, info);
+    height = png_get_image_height(png, info);
+    int colourType = png_get_color_type(png, info);
+    int bitDepth = png_get_bit_depth(png, info);
+    if (!acceptableSize(width, height)) {
+        png_error(png, "image too large");
+    }
+    if (colourType == PNG_COLOR_TYPE_PALETTE) {
+        png_set_palette_to_rgb(png);
+    }
+    if (colourType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) {
+        png_set_expand_gray_1_2_4_to_8(png);
+    }
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) {
+        png_set_tRNS_to_alpha(png);
+    }
+    if (bitDepth == 16) {
+        png_set_strip_16(png);
+    }
+    if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA) {
+        png_set_gray_to_rgb(png);
+    }
+    if (!(colourType & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS)) {
+        png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    }
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4) {
+        png_error(png, "unexpected pixel layout");
+    }
+    return passes;
+}
+
+// The whole picture into `out`, or (with a receiver and no interlacing) its bands to the
+// receiver, `streamed` then set; an interlaced picture is read whole.
+std::string readPng(const uint8_t* data, size_t size, Decoded& out, int bandRows,
+                    BandReceiver* receiver, bool& streamed) {
+    streamed = false;
     if (!chunksFit(data, size)) {
         return "file is truncated";
     }
@@ -120,46 +165,34 @@ std::string decodePng(const uint8_t* data, size_t size, Decoded& out) {
         return context.message;
     }
     png_set_read_fn(png, &context, pngRead);
-    png_set_user_limits(png, kMaxSide, kMaxSide);
-    png_read_info(png, info);
-
-    png_uint_32 width = png_get_image_width(png, info);
-    png_uint_32 height = png_get_image_height(png, info);
-    int colourType = png_get_color_type(png, info);
-    int bitDepth = png_get_bit_depth(png, info);
-    if (!acceptableSize(width, height)) {
-        png_error(png, "image too large");
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    const int passes = readPngHeader(png, info, width, height);
+    const size_t stride = static_cast<size_t>(width) * 4;
+    if (receiver && passes == 1) {
+        if (!receiver->begin(static_cast<int>(width), static_cast<int>(height))) {
+            png_error(png, kRefusedByReceiver);
+        }
+        const png_uint_32 band = std::min<png_uint_32>(std::max(bandRows, 1), height);
+        pixels.resize(stride * band);
+        rows.resize(band);
+        for (png_uint_32 y = 0; y < band; ++y) {
+            rows[y] = pixels.data() + stride * y;
+        }
+        for (png_uint_32 first = 0; first < height; first += band) {
+            const png_uint_32 count = std::min(band, height - first);
+            png_read_rows(png, rows.data(), nullptr, count);
+            receiver->band(pixels.data(), static_cast<int>(first), static_cast<int>(count));
+        }
+        streamed = true;
+    } else {
+        pixels.resize(stride * height);
+        rows.resize(height);
+        for (png_uint_32 y = 0; y < height; ++y) {
+            rows[y] = pixels.data() + stride * y;
+        }
+        png_read_image(png, rows.data());
     }
-    // Everything becomes 8-bit RGBA with straight alpha, no gamma change: values as stored.
-    if (colourType == PNG_COLOR_TYPE_PALETTE) {
-        png_set_palette_to_rgb(png);
-    }
-    if (colourType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) {
-        png_set_expand_gray_1_2_4_to_8(png);
-    }
-    if (png_get_valid(png, info, PNG_INFO_tRNS)) {
-        png_set_tRNS_to_alpha(png);
-    }
-    if (bitDepth == 16) {
-        png_set_strip_16(png);
-    }
-    if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA) {
-        png_set_gray_to_rgb(png);
-    }
-    if (!(colourType & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS)) {
-        png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-    }
-    png_set_interlace_handling(png);
-    png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4) {
-        png_error(png, "unexpected pixel layout");
-    }
-    pixels.resize(static_cast<size_t>(width) * height * 4);
-    rows.resize(height);
-    for (png_uint_32 y = 0; y < height; ++y) {
-        rows[y] = pixels.data() + static_cast<size_t>(y) * width * 4;
-    }
-    png_read_image(png, rows.data());
     // Reading up to IEND catches a file cut short after its pixel data.
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
@@ -168,6 +201,24 @@ std::string decodePng(const uint8_t* data, size_t size, Decoded& out) {
     out.width = static_cast<int>(width);
     out.height = static_cast<int>(height);
     return {};
+}
+
+}  // namespace
+
+std::string decodePng(const uint8_t* data, size_t size, Decoded& out) {
+    bool streamed = false;
+    return readPng(data, size, out, 0, nullptr, streamed);
+}
+
+std::string decodePngInBands(const uint8_t* data, size_t size, int bandRows,
+                             BandReceiver& receiver) {
+    Decoded decoded;
+    bool streamed = false;
+    std::string error = readPng(data, size, decoded, bandRows, &receiver, streamed);
+    if (error.empty() && !streamed) {
+        return deliverInBands(decoded, bandRows, receiver);
+    }
+    return error;
 }
 
 std::string decodeJpeg(const uint8_t* data, size_t size, Decoded& out) {

@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/Image.h"
+#include "engine/io/ImageCodec.h"
 #include "engine/render/DrawInputSerial.h"
 #include "engine/render/DriverRelease.h"
 #include "engine/render/GLCheck.h"
@@ -43,7 +44,11 @@ std::vector<uint8_t> premultipliedCopy(const uint8_t* rgba, int width, int heigh
 // Rounds to nearest, so a fully opaque texel keeps its colour exactly and 255 at half alpha
 // becomes 128.
 void Texture2D::premultiply(std::vector<uint8_t>& rgba) {
-    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+    premultiply(rgba.data(), rgba.size());
+}
+
+void Texture2D::premultiply(uint8_t* rgba, size_t bytes) {
+    for (size_t i = 0; i + 3 < bytes; i += 4) {
         unsigned alpha = rgba[i + 3];
         for (size_t c = 0; c < 3; ++c) {
             rgba[i + c] = static_cast<uint8_t>((rgba[i + c] * alpha + 127) / 255);
@@ -68,17 +73,9 @@ bool Texture2D::initWithImage(const Image* image) {
 }
 
 bool Texture2D::initWithFile(const std::string& fullPath) {
-    Image image;
-    if (!image.initWithImageFile(fullPath)) {
-        return false;  // the image has logged the file and why it cannot be read
+    if (!uploadFile(fullPath)) {
+        return false;  // the decoder has logged the file and why it cannot be read
     }
-    // In place: the decoded picture is this function's own, and a copy would double the
-    // memory a large picture takes while it loads.
-    image.premultiplyAlpha();
-    if (!upload(image.getData(), image.getWidth(), image.getHeight())) {
-        return false;
-    }
-    m_visibleRect = visibleRectOf(image.getData(), m_width, m_height);
     m_source = Source::File;
     m_path = fullPath;
     m_pixels.clear();
@@ -128,6 +125,43 @@ bool Texture2D::initWithSize(int width, int height) {
     m_source = Source::Empty;
     m_path.clear();
     m_pixels.clear();
+    return true;
+}
+
+bool Texture2D::uploadFile(const std::string& fullPath) {
+    // Decoded, premultiplied and uploaded a band of rows at a time: a whole decoded picture
+    // beside the driver's copy of it would double what a large picture costs while it loads,
+    // and screens load theirs while the last screen is still held.
+    constexpr int kBandRows = 64;
+    struct Receiver final : imagecodec::BandReceiver {
+        explicit Receiver(Texture2D& t) : texture(t) {}
+        bool begin(int width, int height) override {
+            uploaded = texture.upload(nullptr, width, height);
+            finder = VisibleRectFinder(width, height);
+            return uploaded;
+        }
+        void band(uint8_t* rgba, int firstRow, int rows) override {
+            const int width = texture.m_width;
+            premultiply(rgba, static_cast<size_t>(width) * rows * 4);
+            finder.addRows(rgba, firstRow, rows);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, texture.m_name);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, width, rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                            rgba);
+        }
+        Texture2D& texture;
+        VisibleRectFinder finder{0, 0};
+        bool uploaded = false;
+    } receiver(*this);
+    if (!Image::decodeFileInBands(fullPath, kBandRows, receiver)) {
+        if (receiver.uploaded) {
+            deleteName();  // made for a picture that did not decode to the end
+        }
+        return false;
+    }
+    m_visibleRect = receiver.finder.rect();
+    ENGINE_CHECK_GL_ERROR_DEBUG();
     return true;
 }
 
@@ -337,19 +371,12 @@ bool Texture2D::reload() {
             return upload(m_pixels.data(), m_width, m_height);
         case Source::Empty:
             return upload(nullptr, m_width, m_height);
-        case Source::File: {
-            Image image;
-            if (!image.initWithImageFile(m_path)) {
+        case Source::File:
+            if (!uploadFile(m_path)) {
                 ENGINE_LOG_ERROR(kTag, "cannot reload the texture \"%s\"", m_path.c_str());
                 return false;
             }
-            image.premultiplyAlpha();
-            if (!upload(image.getData(), image.getWidth(), image.getHeight())) {
-                return false;
-            }
-            m_visibleRect = visibleRectOf(image.getData(), m_width, m_height);
             return true;
-        }
     }
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -88,6 +89,7 @@ public:
     // Multiplies colour by alpha in place (RGBA8), rounding to nearest, as every upload of
     // straight alpha does.
     static void premultiply(std::vector<uint8_t>& rgba);
+    static void premultiply(uint8_t* rgba, size_t bytes);
 
     // LINEAR filtering (the default).
     void setAntiAliasTexParameters();
@@ -109,6 +111,9 @@ private:
     enum class Source { None, File, Data, Empty };
 
     bool upload(const uint8_t* premultipliedRgba, int width, int height);
+    // Decodes the file into a new GL texture and finds its visible rect; false (logged) when it
+    // cannot be read, leaving no texture.
+    bool uploadFile(const std::string& fullPath);
     void applyFilter();
     void deleteName();
     // Render targets: unchanged and not being drawn into for kIdleFramesBeforeDetach frames;

@@ -40,47 +40,51 @@ bool anyByteSet(const uint8_t* bytes, size_t count) {
 }  // namespace
 
 Rect visibleRectOf(const uint8_t* premultipliedRgba, int width, int height) {
-    if (!premultipliedRgba || width <= 0 || height <= 0) {
-        return Rect::ZERO;
+    VisibleRectFinder finder(width, height);
+    finder.addRows(premultipliedRgba, 0, height);
+    return finder.rect();
+}
+
+void VisibleRectFinder::addRows(const uint8_t* premultipliedRgba, int firstRow, int rows) {
+    if (!premultipliedRgba || m_width <= 0 || firstRow < 0 || rows <= 0 ||
+        firstRow + rows > m_height) {
+        return;
     }
-    const size_t rowBytes = static_cast<size_t>(width) * 4;
-    auto rowShows = [&](int y) {
-        return anyByteSet(premultipliedRgba + rowBytes * static_cast<size_t>(y), rowBytes);
-    };
-    int top = 0;
-    while (top < height && !rowShows(top)) {
-        ++top;
-    }
-    if (top == height) {
-        return Rect::ZERO;
-    }
-    int bottom = height - 1;
-    while (!rowShows(bottom)) {
-        --bottom;
-    }
-    // Columns are narrowed row by row: each row only has to be searched outside the span found
-    // so far, so a picture is read about once.
-    int left = width;
-    int right = -1;
-    for (int y = top; y <= bottom; ++y) {
+    const size_t rowBytes = static_cast<size_t>(m_width) * 4;
+    for (int y = 0; y < rows; ++y) {
         const uint8_t* row = premultipliedRgba + rowBytes * static_cast<size_t>(y);
-        for (int x = 0; x < left; ++x) {
+        if (!anyByteSet(row, rowBytes)) {
+            continue;
+        }
+        if (m_top < 0) {
+            m_top = firstRow + y;
+        }
+        m_bottom = firstRow + y;
+        // Columns are narrowed row by row: each row only has to be searched outside the span
+        // found so far, so a picture is read about once.
+        for (int x = 0; x < m_left; ++x) {
             if (texelShows(row + static_cast<size_t>(x) * 4)) {
-                left = x;
+                m_left = x;
                 break;
             }
         }
-        for (int x = width - 1; x > right; --x) {
+        for (int x = m_width - 1; x > m_right; --x) {
             if (texelShows(row + static_cast<size_t>(x) * 4)) {
-                right = x;
+                m_right = x;
                 break;
             }
         }
     }
-    const int x0 = std::max(left - 1, 0);
-    const int y0 = std::max(top - 1, 0);
-    const int x1 = std::min(right + 2, width);
-    const int y1 = std::min(bottom + 2, height);
+}
+
+Rect VisibleRectFinder::rect() const {
+    if (m_top < 0) {
+        return Rect::ZERO;
+    }
+    const int x0 = std::max(m_left - 1, 0);
+    const int y0 = std::max(m_top - 1, 0);
+    const int x1 = std::min(m_right + 2, m_width);
+    const int y1 = std::min(m_bottom + 2, m_height);
     return Rect(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
                 static_cast<float>(y1 - y0));
 }

@@ -198,6 +198,15 @@ std::string decodePng(const uint8_t* data, size_t size, Decoded& out) {
     return decodeWithStb(data, size, out);
 }
 
+std::string decodePngInBands(const uint8_t* data, size_t size, int bandRows,
+                             BandReceiver& receiver) {
+    Decoded decoded;
+    if (std::string error = decodePng(data, size, decoded); !error.empty()) {
+        return error;
+    }
+    return deliverInBands(decoded, bandRows, receiver);
+}
+
 std::string decodeJpeg(const uint8_t* data, size_t size, Decoded& out) {
     if (std::string error = checkJpegStructure(data, size); !error.empty()) {
         return error;

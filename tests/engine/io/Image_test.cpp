@@ -6,11 +6,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/ImageCodec.h"
 #include "engine/io/TempFolder.h"
 #include "support/FailureListener.h"
 
@@ -184,6 +187,58 @@ TEST_F(ImageTest, EveryPngColourTypeDecodesToStraightRgba) {
     }
 }
 
+// Puts the bands it is given together again, and checks that they come in order.
+struct CollectedBands final : imagecodec::BandReceiver {
+    bool begin(int w, int h) override {
+        width = w;
+        height = h;
+        return accept;
+    }
+    void band(uint8_t* rgba, int firstRow, int rows) override {
+        ordered = ordered && firstRow == nextRow && rows > 0 && rows <= bandRows;
+        nextRow = firstRow + rows;
+        pixels.insert(pixels.end(), rgba, rgba + static_cast<size_t>(width) * rows * 4);
+    }
+    int bandRows = 1;
+    bool accept = true;
+    int width = 0, height = 0, nextRow = 0;
+    bool ordered = true;
+    std::vector<uint8_t> pixels;
+};
+
+// Band by band, the picture is the one decoded whole: a file read row by row (the game's own
+// PNG, a JPEG) and interlaced ones that are read whole first, in bands that do and do not
+// divide the height. A receiver that refuses the picture fails the decode, and says why itself.
+TEST_F(ImageTest, APictureDecodedInBandsIsThePictureDecodedWhole) {
+    Image source;
+    ASSERT_TRUE(source.initWithRawData(pattern(37, 23).data(), 37, 23));
+    ASSERT_TRUE(source.saveToFile(m_folder.path() + "pattern.png", false));
+    ASSERT_TRUE(source.saveToFile(m_folder.path() + "pattern.jpg"));
+    for (const std::string& path :
+         {m_folder.path() + "pattern.png", m_folder.path() + "pattern.jpg",
+          kFixtures + "grey-alpha.png", kFixtures + "palette-trns.png"}) {
+        Image whole;
+        ASSERT_TRUE(whole.initWithImageFile(path));
+        for (const int bandRows : {1, 5, 23, 64}) {
+            SCOPED_TRACE(path + " in bands of " + std::to_string(bandRows));
+            CollectedBands bands;
+            bands.bandRows = bandRows;
+            ASSERT_TRUE(Image::decodeFileInBands(path, bandRows, bands));
+            EXPECT_EQ(bands.width, whole.getWidth());
+            EXPECT_EQ(bands.height, whole.getHeight());
+            EXPECT_TRUE(bands.ordered);
+            EXPECT_EQ(bands.nextRow, whole.getHeight());
+            EXPECT_EQ(bands.pixels, bytesOf(whole));
+        }
+    }
+    ScopedLogCapture log;
+    CollectedBands refusing;
+    refusing.accept = false;
+    EXPECT_FALSE(Image::decodeFileInBands(m_folder.path() + "pattern.png", 8, refusing));
+    EXPECT_TRUE(refusing.pixels.empty());
+    EXPECT_TRUE(log.lines().empty());
+}
+
 // Sets the size in a PNG's header and fixes the chunk's checksum, so only the size is wrong.
 std::vector<uint8_t> withPngSize(std::vector<uint8_t> png, uint32_t width, uint32_t height) {
     const size_t ihdr = 8 + 8;  // signature, then the chunk's length and type
@@ -278,6 +333,12 @@ TEST_F(ImageTest, CorruptOrTruncatedDataIsAnErrorWithOneLogLine) {
         EXPECT_TRUE(log.contains(path));
         EXPECT_EQ(image.getWidth(), 0);
         EXPECT_EQ(image.getData(), nullptr);
+        log.clear();
+        CollectedBands bands;
+        bands.bandRows = 8;
+        EXPECT_FALSE(Image::decodeFileInBands(path, 8, bands));
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_TRUE(log.contains(path));
     }
 }
 

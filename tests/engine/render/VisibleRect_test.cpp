@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "RenderFixture.h"
@@ -54,6 +55,16 @@ TEST(VisibleRect, IsTheBoxOfTheTexelsThatShowGrownByOneAndClipped) {
             rgba[at + 3] = t.value.a;
         }
         EXPECT_EQ(visibleRectOf(c.width ? rgba.data() : nullptr, c.width, c.height), c.expected);
+        // The same when the rows come in bands, each band's box grown across its edges.
+        for (const int bandRows : {1, 2, 3}) {
+            SCOPED_TRACE(bandRows);
+            VisibleRectFinder finder(c.width, c.height);
+            for (int row = 0; row < c.height; row += bandRows) {
+                finder.addRows(rgba.data() + static_cast<size_t>(row) * c.width * 4, row,
+                               std::min(bandRows, c.height - row));
+            }
+            EXPECT_EQ(finder.rect(), c.expected);
+        }
     }
 }
 
