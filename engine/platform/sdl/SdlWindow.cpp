@@ -91,6 +91,10 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const Options& options) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // The engine draws in painter's order and never tests depth or stencil; SDL asks for a
+    // 16-bit depth buffer by default, a window-sized buffer nothing would use.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     // A click that focuses the window is also a touch, as a tap on a phone would be.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     const int windowWidth = std::max(1, static_cast<int>(std::lround(frameWidth * zoom)));
