@@ -56,6 +56,8 @@ public:
     void use();
 
     GLuint getProgram() const { return m_program; }
+    // The GLContext::generation() its GL objects were made in.
+    unsigned int getContextGeneration() const { return m_generation; }
     // -1 when the program has no active uniform of that name.
     GLint getUniformLocation(const char* name) const;
     GLint getMVPMatrixLocation() const { return m_mvpLocation; }

@@ -34,6 +34,11 @@ GLProgram* GLProgramCache::findGLProgram(const std::string& key) const {
 
 GLProgram* GLProgramCache::getGLProgram(const std::string& key) {
     if (GLProgram* program = findGLProgram(key)) {
+        // Made in a context that is gone (a new one was made without the reload that follows
+        // a loss): its GL name means nothing here, or someone else's program.
+        if (program->getContextGeneration() != GLContext::generation()) {
+            program->reload();
+        }
         return program;
     }
     for (const auto& standard : kStandardPrograms) {

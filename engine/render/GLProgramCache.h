@@ -15,7 +15,8 @@ class GLProgramCache {
 public:
     static GLProgramCache& getInstance();
 
-    // The program of that key; a standard one not built yet is built now. nullptr when no
+    // The program of that key; a standard one not built yet is built now, and one made in an
+    // earlier context is made again in the current one (GLProgram::reload). nullptr when no
     // program has that key, or a standard one failed to build (logged once per context).
     GLProgram* getGLProgram(const std::string& key);
     // What the cache holds under the key, building nothing.

@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/render/FrameBuffer.h"
+#include "engine/render/GLContext.h"
 #include "engine/render/GLProgramCache.h"
 #include "engine/render/QuadRenderer.h"
 #include "engine/render/TintFragment.h"
@@ -113,6 +114,29 @@ TEST(GLProgramCache, HoldsOneProgramPerKeyAndReplacesOnAdd) {
     cache.addGLProgram(second, "cache-test");
     EXPECT_EQ(cache.getGLProgram("cache-test"), second.get());
     EXPECT_EQ(first->getReferenceCount(), 1u);
+}
+
+// A program kept from a context that is gone is made again, with the values it had, when it
+// is next asked for: its old name would mean nothing here, or another program.
+TEST(GLProgramCache, AProgramFromAContextThatIsGoneIsMadeAgainInTheNewOne) {
+    REQUIRE_GL();
+    GLProgramCache& cache = GLProgramCache::getInstance();
+    RefPtr<GLProgram> tint = GLProgram::createWithByteArrays(
+        GLProgram::positionTextureColorVertexSource(), testsupport::kTintFragment);
+    ASSERT_TRUE(tint);
+    cache.addGLProgram(tint, "old-context");
+    tint->setUniformLocationWith4f(tint->getUniformLocation("u_tint"), 0.25f, 0.5f, 0, 1);
+
+    RenderEnvironment::replaceContext();
+    ASSERT_TRUE(RenderEnvironment::context());
+    GLProgram* found = cache.getGLProgram("old-context");
+    ASSERT_EQ(found, tint.get());
+    EXPECT_EQ(found->getContextGeneration(), GLContext::generation());
+    ASSERT_EQ(glIsProgram(found->getProgram()), GL_TRUE);
+    GLfloat value[4] = {};
+    glGetUniformfv(found->getProgram(), found->getUniformLocation("u_tint"), value);
+    EXPECT_FLOAT_EQ(value[0], 0.25f);
+    EXPECT_FLOAT_EQ(value[1], 0.5f);
 }
 
 // The standard programs are built as they are first drawn with, each alone: after a purge (as
