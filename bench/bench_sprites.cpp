@@ -2,6 +2,9 @@
 // quad renderer's batching on and off. Sprites are either grouped by texture (as a scene built
 // layer by layer is) or interleaved (the worst case for batching). Reports the time per frame
 // (GL finished each frame), draw calls and quads per frame.
+//
+// And the floor of any screen of the game: one opaque picture over the whole frame and nothing
+// else, at the frame's own size or magnified from the game's 768 x 1024 backgrounds, filtered.
 #include <benchmark/benchmark.h>
 
 #include <GLES2/gl2.h>
@@ -88,6 +91,45 @@ BENCHMARK(BM_Sprites)
     ->Args({0, 0})
     ->Args({1, 1})
     ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_FullScreenPicture(benchmark::State& state) {
+    const bool magnified = state.range(0) != 0;
+    AutoreleasePool pool;
+    scenario::StageOptions options{1080, 1920, 1080, 1920};
+    options.drawEveryFrame = true;
+    auto platform = scenario::openStage(options);
+    if (!platform) {
+        state.SkipWithError("no headless GL context");
+        return;
+    }
+    const int width = magnified ? 768 : 1080;
+    const int height = magnified ? 1024 : 1920;
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4, 255);
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        rgba[i] = static_cast<uint8_t>(i / 4 % 251);
+        rgba[i + 1] = static_cast<uint8_t>(i / 4 / width % 253);
+    }
+    RefPtr<Texture2D> texture = makeRef<Texture2D>();
+    texture->initWithData(rgba.data(), width, height, true);
+    Scene* scene = Scene::create();
+    Sprite* picture = Sprite::createWithTexture(texture.get());
+    picture->setAnchorPoint(Vec2(0, 0));
+    picture->setScale(1080.0f / width, 1920.0f / height);
+    scene->addChild(picture);
+    scenario::runScene(*platform, scene);
+    glFinish();
+    for (auto _ : state) {
+        platform->step();
+        glFinish();
+    }
+}
+
+BENCHMARK(BM_FullScreenPicture)
+    ->ArgName("magnified")
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
