@@ -57,8 +57,9 @@ void Texture2D::premultiply(uint8_t* rgba, size_t bytes) {
 }
 
 Texture2D::~Texture2D() {
-    if (m_targetFramebuffer) {
-        g_targets.erase(std::find(g_targets.begin(), g_targets.end(), this));
+    if (const auto registered = std::find(g_targets.begin(), g_targets.end(), this);
+        registered != g_targets.end()) {
+        g_targets.erase(registered);
     }
     deleteName();
 }
