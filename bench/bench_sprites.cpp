@@ -9,6 +9,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
@@ -44,15 +45,34 @@ RefPtr<Texture2D> makeTexture(int index) {
     return texture;
 }
 
-void BM_Sprites(benchmark::State& state) {
-    const bool batching = state.range(0) != 0;
-    const bool interleaved = state.range(1) != 0;
-    AutoreleasePool pool;
-    scenario::StageOptions options{1080, 1920, 1024, 1365.3334f};
+// A 1080 x 1920 headless frame that draws every step, with a design area of that size in
+// points; null (the benchmark skipped) when no GL context can be made.
+std::unique_ptr<HeadlessPlatform> openFrame(benchmark::State& state, float designWidth,
+                                            float designHeight) {
+    scenario::StageOptions options{1080, 1920, designWidth, designHeight};
     options.drawEveryFrame = true;
     auto platform = scenario::openStage(options);
     if (!platform) {
         state.SkipWithError("no headless GL context");
+    }
+    return platform;
+}
+
+// Each iteration one frame step, GL finished.
+void timeFrames(benchmark::State& state, HeadlessPlatform& platform) {
+    glFinish();
+    for (auto _ : state) {
+        platform.step();
+        glFinish();
+    }
+}
+
+void BM_Sprites(benchmark::State& state) {
+    const bool batching = state.range(0) != 0;
+    const bool interleaved = state.range(1) != 0;
+    AutoreleasePool pool;
+    auto platform = openFrame(state, 1024, 1365.3334f);
+    if (!platform) {
         return;
     }
     Director* director = Director::getInstance();
@@ -74,12 +94,7 @@ void BM_Sprites(benchmark::State& state) {
     }
     QuadRenderer::getInstance().setBatchingEnabled(batching);
     scenario::runScene(*platform, scene);
-    glFinish();
-
-    for (auto _ : state) {
-        platform->step();
-        glFinish();
-    }
+    timeFrames(state, *platform);
     state.counters["draw_calls"] = director->getDrawCallsLastFrame();
     state.counters["quads"] = director->getQuadsLastFrame();
     QuadRenderer::getInstance().setBatchingEnabled(true);
@@ -97,11 +112,8 @@ BENCHMARK(BM_Sprites)
 void BM_FullScreenPicture(benchmark::State& state) {
     const bool magnified = state.range(0) != 0;
     AutoreleasePool pool;
-    scenario::StageOptions options{1080, 1920, 1080, 1920};
-    options.drawEveryFrame = true;
-    auto platform = scenario::openStage(options);
+    auto platform = openFrame(state, 1080, 1920);
     if (!platform) {
-        state.SkipWithError("no headless GL context");
         return;
     }
     const int width = magnified ? 768 : 1080;
@@ -119,11 +131,7 @@ void BM_FullScreenPicture(benchmark::State& state) {
     picture->setScale(1080.0f / width, 1920.0f / height);
     scene->addChild(picture);
     scenario::runScene(*platform, scene);
-    glFinish();
-    for (auto _ : state) {
-        platform->step();
-        glFinish();
-    }
+    timeFrames(state, *platform);
 }
 
 BENCHMARK(BM_FullScreenPicture)

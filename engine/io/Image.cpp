@@ -47,25 +47,30 @@ void Image::clear() {
     m_premultiplied = false;
 }
 
-bool Image::initWithImageFile(const std::string& path) {
-    clear();
+bool Image::readFile(const std::string& path, std::string& fullPath, std::vector<uint8_t>& data) {
     FileUtils& files = FileUtils::getInstance();
-    std::string fullPath = files.fullPathForFilename(path);
+    fullPath = files.fullPathForFilename(path);
     if (fullPath.empty()) {
         return false;  // the lookup has logged it
     }
-    std::vector<uint8_t> data = files.getDataFromFile(fullPath);
-    return decode(data.data(), data.size(), fullPath);
+    data = files.getDataFromFile(fullPath);
+    return true;
+}
+
+bool Image::initWithImageFile(const std::string& path) {
+    clear();
+    std::string fullPath;
+    std::vector<uint8_t> data;
+    return readFile(path, fullPath, data) && decode(data.data(), data.size(), fullPath);
 }
 
 bool Image::decodeFileInBands(const std::string& path, int bandRows,
                               imagecodec::BandReceiver& receiver) {
-    FileUtils& files = FileUtils::getInstance();
-    std::string fullPath = files.fullPathForFilename(path);
-    if (fullPath.empty()) {
-        return false;  // the lookup has logged it
+    std::string fullPath;
+    std::vector<uint8_t> data;
+    if (!readFile(path, fullPath, data)) {
+        return false;
     }
-    std::vector<uint8_t> data = files.getDataFromFile(fullPath);
     std::string error;
     switch (detectFormat(data.data(), data.size())) {
         case Format::Png:
@@ -80,16 +85,14 @@ bool Image::decodeFileInBands(const std::string& path, int bandRows,
             break;
         }
         case Format::Unknown:
-            error = data.empty() ? "no data" : "neither PNG nor JPEG";
+            error = unknownFormat(data.size());
             break;
     }
-    if (error.empty()) {
-        return true;
+    // A receiver that refused the picture has said why.
+    if (!error.empty() && error != imagecodec::kRefusedByReceiver) {
+        logDecodeError(fullPath, error);
     }
-    if (error != imagecodec::kRefusedByReceiver) {
-        ENGINE_LOG_ERROR(kTag, "Cannot decode \"%s\": %s", fullPath.c_str(), error.c_str());
-    }
-    return false;
+    return error.empty();
 }
 
 bool Image::initWithImageData(const uint8_t* data, size_t size) {
@@ -108,14 +111,22 @@ bool Image::decode(const uint8_t* data, size_t size, const std::string& name) {
             ok = decodeWith(imagecodec::decodeJpeg, data, size, error);
             break;
         case Format::Unknown:
-            error = size == 0 ? "no data" : "neither PNG nor JPEG";
+            error = unknownFormat(size);
             break;
     }
     if (!ok) {
         clear();
-        ENGINE_LOG_ERROR(kTag, "Cannot decode \"%s\": %s", name.c_str(), error.c_str());
+        logDecodeError(name, error);
     }
     return ok;
+}
+
+const char* Image::unknownFormat(size_t size) {
+    return size == 0 ? "no data" : "neither PNG nor JPEG";
+}
+
+void Image::logDecodeError(const std::string& name, const std::string& error) {
+    ENGINE_LOG_ERROR(kTag, "Cannot decode \"%s\": %s", name.c_str(), error.c_str());
 }
 
 bool Image::initWithRawData(const uint8_t* rgba, int width, int height, bool premultiplied) {

@@ -63,6 +63,12 @@ public:
     bool encodeJpeg(std::vector<uint8_t>& out, int quality = 90) const;
 
 private:
+    // The file's full path and bytes; false when the lookup failed (it logged why).
+    static bool readFile(const std::string& path, std::string& fullPath,
+                         std::vector<uint8_t>& data);
+    // What a decode of bytes that are neither PNG nor JPEG says, and the one line it logs.
+    static const char* unknownFormat(size_t size);
+    static void logDecodeError(const std::string& name, const std::string& error);
     // Each logs one line naming the source on failure.
     bool decode(const uint8_t* data, size_t size, const std::string& name);
     using DecodeFunction = std::string (*)(const uint8_t*, size_t, imagecodec::Decoded&);

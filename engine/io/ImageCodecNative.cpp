@@ -142,7 +142,7 @@ int readPngHeader(png_structp png, png_infop info, png_uint_32& width, png_uint_
 }
 
 // The whole picture into `out`, or (with a receiver and no interlacing) its bands to the
-// receiver, `streamed` then set; an interlaced picture is read whole.
+// receiver, `streamed` then set and `out` left empty; an interlaced picture is read whole.
 std::string readPng(const uint8_t* data, size_t size, Decoded& out, int bandRows,
                     BandReceiver* receiver, bool& streamed) {
     streamed = false;
@@ -197,9 +197,11 @@ std::string readPng(const uint8_t* data, size_t size, Decoded& out, int bandRows
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
 
-    out.rgba = std::move(pixels);
-    out.width = static_cast<int>(width);
-    out.height = static_cast<int>(height);
+    if (!streamed) {
+        out.rgba = std::move(pixels);
+        out.width = static_cast<int>(width);
+        out.height = static_cast<int>(height);
+    }
     return {};
 }
 

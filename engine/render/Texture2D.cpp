@@ -267,8 +267,10 @@ void Texture2D::targetChanged() {
     m_changeFrame = QuadRenderer::getInstance().getFrameSerial();
 }
 
-bool Texture2D::idleLongEnough() const {
-    return m_targetDrawDepth == 0 &&
+bool Texture2D::readyToDetach() const {
+    const unsigned int generation = GLContext::generation();
+    return m_targetFramebuffer && m_name && m_generation == generation && !m_targetDetached &&
+           m_copyFresh && m_copyGeneration == generation && m_targetDrawDepth == 0 &&
            QuadRenderer::getInstance().getFrameSerial() - m_changeFrame >= kIdleFramesBeforeDetach;
 }
 
@@ -295,11 +297,8 @@ void Texture2D::detachTarget() {
 }
 
 void Texture2D::detachIdleTargets() {
-    const unsigned int generation = GLContext::generation();
     for (Texture2D* texture : g_targets) {
-        if (texture->m_name && texture->m_generation == generation && !texture->m_targetDetached &&
-            texture->m_copyFresh && texture->m_copyGeneration == generation &&
-            texture->idleLongEnough()) {
+        if (texture->readyToDetach()) {
             texture->detachTarget();
         }
     }
@@ -310,11 +309,11 @@ GLuint Texture2D::getNameForSampling() {
     if (!m_targetFramebuffer || !m_name || m_generation != generation || m_targetDetached) {
         return m_name;
     }
+    if (readyToDetach()) {
+        detachTarget();
+        return m_name;
+    }
     if (m_copyFresh && m_copyGeneration == generation) {
-        if (idleLongEnough()) {
-            detachTarget();
-            return m_name;
-        }
         return m_copyName;
     }
     if (m_targetDrawDepth > 0) {

@@ -116,9 +116,10 @@ private:
     bool uploadFile(const std::string& fullPath);
     void applyFilter();
     void deleteName();
-    // Render targets: unchanged and not being drawn into for kIdleFramesBeforeDetach frames;
-    // detachTarget() lets the drawn texture go (see getNameForSampling).
-    bool idleLongEnough() const;
+    // A render target of this context with a fresh copy, unchanged and not being drawn into
+    // for kIdleFramesBeforeDetach frames; detachTarget() lets its drawn texture go (see
+    // getNameForSampling).
+    bool readyToDetach() const;
     void detachTarget();
 
     GLuint m_name = 0;
