@@ -41,6 +41,16 @@ protected:
         return sprite;
     }
 
+    // An 8 x 8 canvas at the frame's top-left, in the running scene.
+    RefPtr<RenderTexture> canvasOnScreen() {
+        RefPtr<RenderTexture> canvas(RenderTexture::create(8, 8));
+        if (canvas) {
+            canvas->setPosition(4, kSize - 4);
+            scene->addChild(canvas.get());
+        }
+        return canvas;
+    }
+
     RefPtr<Scene> scene;
 };
 
@@ -162,10 +172,8 @@ TEST_F(RenderTextureTest, SavesAPngThatReadsBackTheSame) {
 // what it rendered into); every change reaches the screen, and while the canvas is being drawn
 // into it is sampled as itself.
 TEST_F(RenderTextureTest, ScreenFollowsEveryChangeOfACopiedCanvas) {
-    RefPtr<RenderTexture> canvas(RenderTexture::create(8, 8));
+    RefPtr<RenderTexture> canvas = canvasOnScreen();
     ASSERT_TRUE(canvas);
-    canvas->setPosition(4, kSize - 4);  // the frame's top-left 8 x 8
-    scene->addChild(canvas.get());
     Texture2D* texture = canvas->getTexture();
     const auto screenAt = [&](int x, int y) { return imagePixel(platform->readScreen(), x, y); };
     struct Change {
@@ -224,10 +232,8 @@ TEST_F(RenderTextureTest, ScreenFollowsEveryChangeOfACopiedCanvas) {
 // into it, clearing it and reading it back all work on the pixels it had, and the screen shows
 // each change as before.
 TEST_F(RenderTextureTest, AnIdleCanvasKeepsOneTextureAndItsPixels) {
-    RefPtr<RenderTexture> canvas(RenderTexture::create(8, 8));
+    RefPtr<RenderTexture> canvas = canvasOnScreen();
     ASSERT_TRUE(canvas);
-    canvas->setPosition(4, kSize - 4);  // the frame's top-left 8 x 8
-    scene->addChild(canvas.get());
     Texture2D* texture = canvas->getTexture();
     const size_t bytes = texture->getMemoryBytes();
     const auto screenAt = [&](int x, int y) { return imagePixel(platform->readScreen(), x, y); };
@@ -286,10 +292,8 @@ TEST_F(RenderTextureTest, AnIdleCanvasKeepsOneTextureAndItsPixels) {
 // An idle screen draws nothing, so nothing samples its canvases: they let go of their drawn
 // texture all the same, after the same number of steps.
 TEST_F(RenderTextureTest, ACanvasLetsGoOfItsDrawnTextureWhileNoFrameIsDrawn) {
-    RefPtr<RenderTexture> canvas(RenderTexture::create(8, 8));
+    RefPtr<RenderTexture> canvas = canvasOnScreen();
     ASSERT_TRUE(canvas);
-    canvas->setPosition(4, kSize - 4);
-    scene->addChild(canvas.get());
     Texture2D* texture = canvas->getTexture();
     canvas->begin();
     block(kRed, 0, 0, 8, 8)->visit();
