@@ -72,21 +72,14 @@ bool Image::decodeFileInBands(const std::string& path, int bandRows,
         return false;
     }
     std::string error;
-    switch (detectFormat(data.data(), data.size())) {
-        case Format::Png:
-            error = imagecodec::decodePngInBands(data.data(), data.size(), bandRows, receiver);
-            break;
-        case Format::Jpeg: {
-            imagecodec::Decoded decoded;
-            error = imagecodec::decodeJpeg(data.data(), data.size(), decoded);
-            if (error.empty()) {
-                error = imagecodec::deliverInBands(decoded, bandRows, receiver);
-            }
-            break;
+    if (detectFormat(data.data(), data.size()) == Format::Png) {
+        error = imagecodec::decodePngInBands(data.data(), data.size(), bandRows, receiver);
+    } else {
+        imagecodec::Decoded decoded;
+        error = decodeBytes(data.data(), data.size(), decoded);
+        if (error.empty()) {
+            error = imagecodec::deliverInBands(decoded, bandRows, receiver);
         }
-        case Format::Unknown:
-            error = unknownFormat(data.size());
-            break;
     }
     // A receiver that refused the picture has said why.
     if (!error.empty() && error != imagecodec::kRefusedByReceiver) {
@@ -101,27 +94,28 @@ bool Image::initWithImageData(const uint8_t* data, size_t size) {
 }
 
 bool Image::decode(const uint8_t* data, size_t size, const std::string& name) {
-    std::string error;
-    bool ok = false;
-    switch (detectFormat(data, size)) {
-        case Format::Png:
-            ok = decodeWith(imagecodec::decodePng, data, size, error);
-            break;
-        case Format::Jpeg:
-            ok = decodeWith(imagecodec::decodeJpeg, data, size, error);
-            break;
-        case Format::Unknown:
-            error = unknownFormat(size);
-            break;
-    }
-    if (!ok) {
+    imagecodec::Decoded decoded;
+    if (std::string error = decodeBytes(data, size, decoded); !error.empty()) {
         clear();
         logDecodeError(name, error);
+        return false;
     }
-    return ok;
+    m_data = std::move(decoded.rgba);
+    m_width = decoded.width;
+    m_height = decoded.height;
+    m_premultiplied = false;
+    return true;
 }
 
-const char* Image::unknownFormat(size_t size) {
+std::string Image::decodeBytes(const uint8_t* data, size_t size, imagecodec::Decoded& out) {
+    switch (detectFormat(data, size)) {
+        case Format::Png:
+            return imagecodec::decodePng(data, size, out);
+        case Format::Jpeg:
+            return imagecodec::decodeJpeg(data, size, out);
+        case Format::Unknown:
+            break;
+    }
     return size == 0 ? "no data" : "neither PNG nor JPEG";
 }
 
@@ -174,20 +168,6 @@ Image::Format Image::detectFormat(const uint8_t* data, size_t size) {
         return Format::Jpeg;
     }
     return Format::Unknown;
-}
-
-bool Image::decodeWith(DecodeFunction decoder, const uint8_t* data, size_t size,
-                       std::string& error) {
-    imagecodec::Decoded decoded;
-    error = decoder(data, size, decoded);
-    if (!error.empty()) {
-        return false;
-    }
-    m_data = std::move(decoded.rgba);
-    m_width = decoded.width;
-    m_height = decoded.height;
-    m_premultiplied = false;
-    return true;
 }
 
 void Image::premultiplyAlpha() {

@@ -59,6 +59,9 @@ public:
 
     // Encoders and the signature test, for callers that keep bytes in memory.
     static Format detectFormat(const uint8_t* data, size_t size);
+    // PNG or JPEG bytes (told apart by the signature) decoded as the inits decode them, straight
+    // alpha; "" on success, else what is wrong (nothing is logged).
+    static std::string decodeBytes(const uint8_t* data, size_t size, imagecodec::Decoded& out);
     bool encodePng(std::vector<uint8_t>& out, bool withAlpha) const;
     bool encodeJpeg(std::vector<uint8_t>& out, int quality = 90) const;
 
@@ -66,13 +69,10 @@ private:
     // The file's full path and bytes; false when the lookup failed (it logged why).
     static bool readFile(const std::string& path, std::string& fullPath,
                          std::vector<uint8_t>& data);
-    // What a decode of bytes that are neither PNG nor JPEG says, and the one line it logs.
-    static const char* unknownFormat(size_t size);
+    // The one line a failed decode logs.
     static void logDecodeError(const std::string& name, const std::string& error);
     // Each logs one line naming the source on failure.
     bool decode(const uint8_t* data, size_t size, const std::string& name);
-    using DecodeFunction = std::string (*)(const uint8_t*, size_t, imagecodec::Decoded&);
-    bool decodeWith(DecodeFunction decoder, const uint8_t* data, size_t size, std::string& error);
     void clear();
 
     std::vector<uint8_t> m_data;

@@ -37,18 +37,7 @@ bool decodePicture(const std::string& path, PicturePreloader::Picture& picture) 
         return false;
     }
     imagecodec::Decoded decoded;
-    std::string error;
-    switch (Image::detectFormat(bytes.data(), bytes.size())) {
-        case Image::Format::Png:
-            error = imagecodec::decodePng(bytes.data(), bytes.size(), decoded);
-            break;
-        case Image::Format::Jpeg:
-            error = imagecodec::decodeJpeg(bytes.data(), bytes.size(), decoded);
-            break;
-        case Image::Format::Unknown:
-            return false;
-    }
-    if (!error.empty()) {
+    if (!Image::decodeBytes(bytes.data(), bytes.size(), decoded).empty()) {
         return false;
     }
     Texture2D::premultiply(decoded.rgba);
